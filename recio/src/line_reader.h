@@ -1,0 +1,53 @@
+// Records from a file descriptor: lines of any length in a bounded buffer.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace recio::detail {
+
+class LineReader {
+ public:
+  // Columns kept of a longer line; no format reads that far, and the rest of
+  // the line is passed over without being stored.
+  static constexpr std::size_t kMaxRecord = 16 * 1024;
+  static constexpr std::size_t kBuffer = 64 * 1024;
+  // A typed line is one block of at most 132 characters with its terminator.
+  static constexpr std::size_t kTerminalBlock = 132;
+
+  enum class Result { Record, End, TerminalOverflow, ReadError };
+
+  LineReader(int fd, bool terminal);
+
+  // The next record's data: the line up to its first CR or LF. Ctrl-Z and
+  // NUL at the very end of a file are not data. On the terminal a typed line
+  // whose last character is Ctrl-Z, or the terminal's own end, ends the input.
+  Result next(std::string_view& record);
+
+  // One whole line for a typed or redirected reply, its terminator (LF or
+  // CR LF) dropped, at most `max` characters kept.
+  Result nextLine(std::string& line, std::size_t max);
+
+  int fd() const { return fd_; }
+
+ private:
+  Result fill();  // reads more into the buffer; End at the end of the file
+  Result nextFromFile(std::string_view& record);
+  Result nextFromTerminal(std::string_view& record);
+  Result skipLongLine(std::string_view& record);
+
+  int fd_;
+  bool terminal_;
+  std::unique_ptr<char[]> buf_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool eof_ = false;
+  std::unique_ptr<char[]> longRecord_;
+};
+
+// Ctrl-Z and NUL: not data when they stand at the very end of a file.
+inline bool isEndFiller(char c) { return c == '\x1a' || c == '\0'; }
+
+}  // namespace recio::detail

@@ -1,0 +1,522 @@
+// Whole writes and reads through a run: the console byte stream with its
+// carriage control, file records, internal records, the end of input, the
+// binding of units, and the stop, normal end and error reports.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <string>
+
+#include "capture.h"
+#include "recio/card.h"
+#include "recio/runtime.h"
+
+namespace {
+
+using recio::Format;
+using recio::ReadStatus;
+using recio::Runtime;
+using testing_support::Captured;
+using testing_support::readFile;
+using testing_support::report;
+using testing_support::runCaptured;
+using testing_support::ScratchDir;
+using testing_support::writeFile;
+
+constexpr Format kWindSpeedLine{"(27X,'WIND SPEED (METERS/SECOND)')"};
+constexpr Format kYearLine{"(1X,'YEAR  19',I2,/,/)"};
+constexpr Format kCountRow{"(8X,I2,17X,2(I5,10X),2X,I5)"};
+constexpr Format kTotalLine{"(11X,'TOTAL',20X,I5,/)"};
+constexpr Format kTotals{"(/,/,1X,'TOTAL',22X,2(I5,10X),2X,I5,/)"};
+constexpr Format kTitle{"(20A4)"};
+constexpr Format kNote{"(10X,/,' * OPAQUE WILL BE DERIVED')"};
+constexpr Format kOneField{"(I5)"};
+constexpr Format kPage{"('1','STATION NUMBER: ',1X,I5)"};
+constexpr Format kZero{"('0','AFTER A GAP')"};
+constexpr Format kOver{"('+','OVER')"};
+constexpr Format kCard{"(I5.5,4I2.2,A3)"};
+constexpr Format kText3{"(A3)"};
+constexpr Format kI5{"(I5)"};
+
+// --- writes ---------------------------------------------------------------
+
+TEST(ConsoleWrite, FirstRecordStaysOnTheCurrentLineAndBlankColumnOneIsHidden) {
+  Captured c = runCaptured([](Runtime& rt) { rt.formattedWrite(6, kWindSpeedLine); });
+  EXPECT_EQ(c.out, std::string(26, ' ') + "WIND SPEED (METERS/SECOND)\r\n");
+  EXPECT_EQ(c.status, 0);
+}
+
+TEST(ConsoleWrite, CarriageControlOfEveryKind) {
+  Captured c = runCaptured([](Runtime& rt) {
+    rt.formattedWrite(6, kYearLine, std::int32_t{88});  // three records, two empty
+    rt.formattedWrite(6, kZero);
+    rt.formattedWrite(6, kOver);
+    rt.formattedWrite(6, kPage, std::int32_t{1234});
+  });
+  EXPECT_EQ(c.out,
+            "YEAR  1988\r\n\r\n"        // the two empty records
+            "\r\n\r\nAFTER A GAP"       // "0" with an open line: an empty line first
+            "\rOVER"                    // "+" returns to the start of the line
+            "\r\n\f\b \rSTATION NUMBER:   1234"  // "1" starts a new page
+            "\r\n");                    // the end of the run ends the open line
+}
+
+TEST(ConsoleWrite, PageStartWhenNoLineIsOpenAndZeroWithoutOpenLine) {
+  Captured c = runCaptured([](Runtime& rt) { rt.formattedWrite(6, kPage, std::int32_t{5}); });
+  EXPECT_EQ(c.out, "\r\n\f\b \rSTATION NUMBER:      5\r\n");
+  Captured z = runCaptured([](Runtime& rt) { rt.formattedWrite(6, kZero); });
+  EXPECT_EQ(z.out, "\r\nAFTER A GAP\r\n");
+}
+
+TEST(ConsoleWrite, PendingBlanksMeetAndAreDroppedAtTheRecordEnd) {
+  Captured c = runCaptured([](Runtime& rt) {
+    rt.formattedWrite(6, kCountRow, std::int32_t{5}, std::int32_t{10}, std::int32_t{20},
+                      std::int32_t{30});
+    rt.formattedWrite(6, kTotalLine, std::int32_t{7});
+    rt.formattedWrite(6, kTotals, std::int32_t{1}, std::int32_t{2});
+    rt.formattedWrite(6, kNote);
+  });
+  const std::string row = std::string(7, ' ') + " 5" + std::string(17, ' ') + "   10" +
+                          std::string(10, ' ') + "   20" + std::string(12, ' ') + "   30";
+  const std::string total = std::string(10, ' ') + "TOTAL" + std::string(20, ' ') + "    7";
+  const std::string totals = "TOTAL" + std::string(22, ' ') + "    1" + std::string(10, ' ') + "    2";
+  EXPECT_EQ(c.out, row + "\r\n" + total + "\r\n" + "\r\n" + "\r\n" + "\r\n" + totals + "\r\n" +
+                       "\r\n* OPAQUE WILL BE DERIVED\r\n");
+}
+
+TEST(ConsoleWrite, ValuesBeyondTheFormatRevertAndRepeatedFieldsStopEarly) {
+  Captured c = runCaptured([](Runtime& rt) {
+    rt.formattedWrite(6, kOneField, std::int32_t{1}, std::int32_t{2}, std::int32_t{3});
+    const std::array<std::int32_t, 7> title{0x20424120, 0x20202020, 0x20202020, 0x20202020,
+                                             0x20202020, 0x20202020, 0x44434241};
+    rt.formattedWrite(6, kTitle, title);  // integers under A: their bytes in storage order
+  });
+  EXPECT_EQ(c.out, "   1\r\n   2\r\n   3\r\n" + std::string("AB ") + std::string(20, ' ') +
+                       "ABCD\r\n");
+}
+
+TEST(ConsoleWrite, PiecewiseValuesFormOneWalk) {
+  Captured c = runCaptured([](Runtime& rt) {
+    recio::RecordWriter w = rt.beginWrite(6, kCountRow);
+    for (std::int32_t v : {5, 10, 20, 30}) w.put(v);
+    w.finish();
+  });
+  EXPECT_EQ(c.out.size(), 63u + 2u);
+}
+
+TEST(FileWrite, RecordsAreWrittenWholeWithCrLfAndAnExistingFileIsCut) {
+  ScratchDir dir;
+  writeFile(dir / "cards.dat", std::string(10000, 'x'));
+  Captured c = runCaptured(
+      [](Runtime& rt) {
+        for (int i = 0; i < 3; ++i)
+          rt.formattedWrite(8, kCard, std::int32_t{12345}, std::int32_t{88}, std::int32_t{1},
+                            std::int32_t{2}, std::int32_t{3}, std::string_view("XYZ"));
+        rt.formattedWrite(8, kZero);  // no carriage control on a file
+      },
+      "", {dir / "cards.dat"});
+  EXPECT_EQ(c.status, 0);
+  EXPECT_EQ(c.out, "");
+  const std::string card = "1234588010203XYZ\r\n";
+  EXPECT_EQ(readFile(dir / "cards.dat"), card + card + card + "0AFTER A GAP\r\n");
+}
+
+TEST(FileWrite, CardOfSeventyNineColumns) {
+  ScratchDir dir;
+  Captured c = runCaptured(
+      [](Runtime& rt) {
+        rt.formattedWrite(8, recio::kCardWriteFormat, std::int32_t{1234}, std::int32_t{85},
+                          std::int32_t{7}, std::int32_t{4}, std::int32_t{13},
+                          std::string_view("---"), std::string_view("27"),
+                          std::string_view("N"), std::string_view("7"), std::string_view("-"),
+                          std::string_view("05"), std::string_view("-"), std::string_view("3"));
+      },
+      "", {dir / "out.crd"});
+  const std::string card = readFile(dir / "out.crd");
+  ASSERT_EQ(card.size(), 81u);
+  EXPECT_EQ(card.substr(0, 16), "0123485070413---");
+  EXPECT_EQ(card.substr(38, 4), "27N7");
+  EXPECT_EQ(card.substr(46, 3), "-05");
+  EXPECT_EQ(card[55], '-');
+  EXPECT_EQ(card.substr(78), "3\r\n");
+  EXPECT_EQ(card.find_first_not_of(' ', 16), 38u);
+}
+
+TEST(InternalWrite, FillsTheVariableAndRejectsALongerRecord) {
+  Captured c = runCaptured([](Runtime& rt) {
+    std::array<char, 3> t{};
+    rt.internalWrite(t, kText3, std::string_view("12 "));
+    EXPECT_EQ(std::string(t.data(), 3), "12 ");
+    std::array<char, 2> two{};
+    rt.internalWrite(two, Format{"(A2)"}, std::string_view("10"));
+    EXPECT_EQ(std::string(two.data(), 2), "10");
+    rt.internalWrite(two, kText3, std::string_view("123"));
+  });
+  EXPECT_EQ(c.status, 1);
+  EXPECT_EQ(c.err, report("F6600", "WRITE(internal", "internal file overflow"));
+}
+
+struct PairingCase {
+  const char* name;
+  std::function<void(Runtime&)> write;
+  const char* code;
+  const char* message;
+};
+
+TEST(WritePairing, WrongFieldEndsTheRunAndTheRecordInProgressIsNeverShown) {
+  const PairingCase cases[] = {
+      {"integer under F", [](Runtime& rt) { rt.formattedWrite(6, Format{"(1X,'SHOWN')"}),
+                                            rt.formattedWrite(6, Format{"(1X,'LOST',F7.6)"}, std::int32_t{1}); },
+       "F6207", "I edit descriptor expected for INTEGER"},
+      {"real under I", [](Runtime& rt) { rt.formattedWrite(6, Format{"(1X,'SHOWN')"}),
+                                         rt.formattedWrite(6, Format{"(1X,'LOST',I5)"}, 1.0f); },
+       "F6206", "E, F, D or G edit descriptor expected for REAL"},
+      {"text under I", [](Runtime& rt) { rt.formattedWrite(6, Format{"(1X,'SHOWN')"}),
+                                         rt.formattedWrite(6, Format{"(1X,'LOST',I5)"}, std::string_view("A")); },
+       "F6205", "A edit descriptor expected for CHARACTER"},
+  };
+  for (const PairingCase& pc : cases) {
+    Captured c = runCaptured(pc.write);
+    EXPECT_EQ(c.status, 1) << pc.name;
+    EXPECT_EQ(c.out, "SHOWN\r\n") << pc.name;
+    EXPECT_EQ(c.err, report(pc.code, "WRITE(CON", pc.message)) << pc.name;
+  }
+}
+
+// --- the end of a run -----------------------------------------------------
+
+TEST(RunEnd, StopMessageEndsTheLastLineAndTheConsoleIsClosed) {
+  Captured c = runCaptured([](Runtime& rt) {
+    rt.formattedWrite(6, kWindSpeedLine);
+    rt.stopRun();
+  });
+  EXPECT_EQ(c.status, 0);
+  EXPECT_EQ(c.out, std::string(26, ' ') + "WIND SPEED (METERS/SECOND)\r\nStop - Program terminated.\r\n\r\n");
+}
+
+TEST(RunEnd, NormalEndSendsOneCrLfOnlyWhenALineIsOpen) {
+  EXPECT_EQ(runCaptured([](Runtime& rt) { rt.formattedWrite(6, kZero); }).out, "\r\nAFTER A GAP\r\n");
+  Captured quiet = runCaptured([](Runtime&) {});
+  EXPECT_EQ(quiet.out, "");
+  EXPECT_EQ(quiet.status, 0);
+}
+
+TEST(RunEnd, ErrorReportGoesToStandardErrorAfterWhatWasShown) {
+  Captured c = runCaptured([](Runtime& rt) {
+    rt.formattedWrite(6, kWindSpeedLine);
+    std::int32_t v = 0;
+    rt.formattedRead(5, kI5, false, v);
+  });
+  EXPECT_EQ(c.status, 1);
+  EXPECT_EQ(c.err, "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n");
+  EXPECT_EQ(c.out, std::string(26, ' ') + "WIND SPEED (METERS/SECOND)\r\n");
+}
+
+// --- reads ----------------------------------------------------------------
+
+struct ReadCase {
+  const char* format;
+  const char* line;
+  std::vector<std::int32_t> expected;
+};
+
+TEST(Read, IntegerRecordsUnderTheirFormats) {
+  const ReadCase cases[] = {
+      {"(I5,4I2)", "1,2,3,4,5", {1, 2, 3, 4, 5}},
+      {"(I5,4I2)", "12345,88,1", {12345, 0, 88, 0, 1}},
+      {"(I5,4I2)", "12345 88 1 12 3", {12345, 8, 8, 1, 12}},
+      {"(I5,2I2,29X,2I2)", "0123488070413---                      2712", {1234, 88, 7, 27, 12}},
+      {"(I5,2I2,29X,2I2)", "01234880704", {1234, 88, 7, 0, 0}},
+      {"(I1)", " 1", {0}},
+      {"(I1)", "12", {1}},
+      {"(I1)", "", {0}},
+      {"(I2)", "8 ", {8}},
+      {"(I5)", "1 2 3\r", {123}},
+  };
+  for (const ReadCase& rc : cases) {
+    std::vector<std::int32_t> got(rc.expected.size(), -99);
+    const Format f{rc.format};
+    Captured c = runCaptured(
+        [&](Runtime& rt) {
+          EXPECT_EQ(rt.formattedRead(5, f, false, std::span<std::int32_t>(got)), ReadStatus::Ok);
+        },
+        std::string(rc.line) + "\r\n");
+    EXPECT_EQ(c.status, 0) << rc.format << " on " << rc.line << c.err;
+    EXPECT_EQ(got, rc.expected) << rc.format << " on " << rc.line;
+  }
+}
+
+TEST(Read, RealsAndTextsAndShortRecords) {
+  Captured c = runCaptured(
+      [](Runtime& rt) {
+        std::array<float, 5> limits{};
+        rt.formattedRead(5, Format{"(5F5.0)"}, false, limits);
+        EXPECT_EQ(limits, (std::array<float, 5>{1.5f, 3.0f, 0.0f, 0.0f, 0.0f}));
+        std::array<std::int32_t, 7> title{};
+        rt.formattedRead(5, Format{"(20A4)"}, false, title);
+        std::string bytes(reinterpret_cast<const char*>(title.data()), 28);
+        EXPECT_EQ(bytes, "TEN CHARS!" + std::string(18, ' '));
+        std::array<char, 3> t{};
+        rt.formattedRead(5, Format{"(A4)"}, false, t);
+        EXPECT_EQ(std::string(t.data(), 3), "XYZ");
+        rt.formattedRead(5, Format{"(A2)"}, false, t);
+        EXPECT_EQ(std::string(t.data(), 3), "WX ");
+      },
+      "  1.5  3.0\r\nTEN CHARS!\r\nWXYZ\nWX");
+  EXPECT_EQ(c.status, 0) << c.err;
+}
+
+TEST(Read, InternalReadsOfShortTexts) {
+  Captured c = runCaptured([](Runtime& rt) {
+    std::array<char, 1> a{}, b{}, d{};
+    rt.internalRead("1 2", Format{"(3A1)"}, a, b, d);
+    EXPECT_EQ(std::string({a[0], b[0], d[0]}), "1 2");
+    std::array<char, 2> two{};
+    rt.internalRead("-12", Format{"(A1,A2)"}, a, two);
+    EXPECT_EQ(std::string({a[0], two[0], two[1]}), "-12");
+    std::int32_t v = 0;
+    rt.internalRead(" 12", Format{"(I3)"}, v);
+    EXPECT_EQ(v, 12);
+    rt.internalRead("ABC", Format{"(I3)"}, v);
+  });
+  EXPECT_EQ(c.status, 1);
+  EXPECT_EQ(c.err, report("F6101", "READ(internal", "invalid INTEGER"));
+}
+
+struct ReadErrorCase {
+  const char* format;
+  const char* line;
+  const char* code;
+  const char* message;
+};
+
+TEST(Read, FieldErrorsEndTheRunWithTheirReports) {
+  const ReadErrorCase cases[] = {
+      {"(I2)", "3.", "F6101", "invalid INTEGER"},
+      {"(F5.0)", "1.5E", "F6103", "invalid REAL"},
+      {"(F5.0)", "1E99", "F6104", "REAL math overflow"},
+      {"(I5)", "#7#FF", "F6302", "multiple radix specifiers"},
+      {"(I5)", "99#11", "F6303", "illegal radix specifier"},
+      {"('X',I5)", "1", "F6509", "H or apostrophe edit descriptor illegal on input"},
+  };
+  for (const ReadErrorCase& rc : cases) {
+    const Format f{rc.format};
+    Captured c = runCaptured(
+        [&](Runtime& rt) {
+          float r = 0;
+          std::int32_t i = 0;
+          if (f[f.size() - 1].kind == recio::ItemKind::Real) rt.formattedRead(5, f, false, r);
+          else rt.formattedRead(5, f, false, i);
+        },
+        std::string(rc.line) + "\n");
+    EXPECT_EQ(c.status, 1) << rc.format << " " << rc.line;
+    EXPECT_EQ(c.err, report(rc.code, "READ(CON", rc.message)) << rc.format << " " << rc.line;
+  }
+}
+
+TEST(Read, TargetsOfTheWrongKind) {
+  struct Case {
+    std::function<void(Runtime&)> read;
+    const char* code;
+    const char* message;
+  } cases[] = {
+      {[](Runtime& rt) { std::int32_t i; rt.formattedRead(5, Format{"(F5.0)"}, false, i); },
+       "F6207", "I edit descriptor expected for INTEGER"},
+      {[](Runtime& rt) { float r; rt.formattedRead(5, Format{"(I5)"}, false, r); },
+       "F6206", "E, F, D, or G edit descriptor expected for REAL"},
+      {[](Runtime& rt) { std::array<char, 2> t; rt.formattedRead(5, Format{"(I2)"}, false, t); },
+       "F6205", "A edit descriptor expected for CHARACTER"},
+  };
+  for (const Case& k : cases) {
+    Captured c = runCaptured(k.read, "12\n");
+    EXPECT_EQ(c.err, report(k.code, "READ(CON", k.message));
+    EXPECT_EQ(c.status, 1);
+  }
+}
+
+// --- the end of the input ---------------------------------------------------
+
+std::vector<std::string> readAll(const std::string& content) {
+  ScratchDir dir;
+  writeFile(dir / "data", content);
+  std::vector<std::string> records;
+  Captured c = runCaptured(
+      [&](Runtime& rt) {
+        std::array<char, 8> t{};
+        while (rt.formattedRead(7, Format{"(A8)"}, true, t) == ReadStatus::Ok)
+          records.emplace_back(t.data(), t.size());
+      },
+      "", {dir / "data"});
+  EXPECT_EQ(c.status, 0) << c.err;
+  return records;
+}
+
+TEST(EndOfInput, LastLinesAndEndFillers) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(readAll(""), V{});
+  EXPECT_EQ(readAll("A\r\nB"), (V{"A       ", "B       "}));
+  EXPECT_EQ(readAll("A\r\n\x1a"), V{"A       "});
+  EXPECT_EQ(readAll("A\r\nB\x1a\x1a"), (V{"A       ", "B       "}));
+  EXPECT_EQ(readAll(std::string("A\r\n\0\0\x1a", 6)), V{"A       "});
+  EXPECT_EQ(readAll(std::string("A\0B\n", 4)), V{std::string("A\0B     ", 8)});
+  EXPECT_EQ(readAll("A\rjunk\nB\n"), (V{"A       ", "B       "}));
+  EXPECT_EQ(readAll("\n\n"), (V{"        ", "        "}));
+}
+
+TEST(EndOfInput, LinesLongerThanAnyBufferAreReadAndPassedOver) {
+  std::string big(3 * 1024 * 1024, 'x');
+  big.replace(0, 4, "LONG");
+  EXPECT_EQ(readAll(big + "\r\nNEXT\r\n" + big),
+            (std::vector<std::string>{"LONGxxxx", "NEXT    ", "LONGxxxx"}));
+  EXPECT_EQ(readAll("A\n" + std::string(100000, '\x1a')), std::vector<std::string>{"A       "});
+}
+
+TEST(EndOfInput, EndOfFileThenAnyFurtherReadIsBeyondTheEnd) {
+  ScratchDir dir;
+  writeFile(dir / "data", "1\r\n");
+  Captured c = runCaptured(
+      [&](Runtime& rt) {
+        std::int32_t v = 0;
+        EXPECT_EQ(rt.formattedRead(7, kI5, true, v), ReadStatus::Ok);
+        EXPECT_EQ(rt.formattedRead(7, kI5, true, v), ReadStatus::EndOfFile);
+        EXPECT_EQ(v, 1);  // no target changed at the end
+        rt.formattedRead(7, kI5, true, v);
+      },
+      "", {dir / "data"});
+  EXPECT_EQ(c.status, 1);
+  EXPECT_EQ(c.err, report("F6405", "READ(" + (dir / "data"), "external I/O illegal beyond end of file"));
+}
+
+TEST(EndOfInput, EndNotAllowedOnAnEmptyFile) {
+  ScratchDir dir;
+  writeFile(dir / "data", "");
+  Captured c = runCaptured(
+      [&](Runtime& rt) {
+        std::int32_t v = 0;
+        rt.formattedRead(7, kI5, false, v);
+      },
+      "", {dir / "data"});
+  EXPECT_EQ(c.status, 1);
+  EXPECT_EQ(c.err, report("F6501", "READ(" + (dir / "data"), "end of file encountered"));
+}
+
+// --- binding units --------------------------------------------------------
+
+TEST(Binding, PromptWhenNoArgumentIsLeftAndTheReplyIsTrimmed) {
+  ScratchDir dir;
+  writeFile(dir / "cards.dat", "42\r\n");
+  const std::string name = dir / "cards.dat";
+  Captured c = runCaptured(
+      [](Runtime& rt) {
+        std::int32_t v = 0;
+        rt.formattedRead(5, kI5, false, v);  // a request line, then the reply
+        rt.formattedWrite(6, kWindSpeedLine);
+        rt.formattedRead(7, kI5, false, v);
+        EXPECT_EQ(v, 42);
+        rt.formattedWrite(6, kZero);
+      },
+      "1\n\n   \r\n  " + name + "  \n");
+  EXPECT_EQ(c.status, 0) << c.err;
+  const std::string prompt = "File name missing or blank - please enter file name\r\nUNIT 7? ";
+  EXPECT_EQ(c.out, std::string(26, ' ') + "WIND SPEED (METERS/SECOND)" + "\r\n" + prompt + "\r\n" +
+                       prompt + "\r\n" + prompt + "\r\n\r\nAFTER A GAP\r\n");
+}
+
+TEST(Binding, InputAtItsEndWhileANameIsAsked) {
+  Captured c = runCaptured([](Runtime& rt) {
+    std::int32_t v = 0;
+    rt.formattedRead(7, kI5, false, v);
+  });
+  EXPECT_EQ(c.status, 1);
+  EXPECT_EQ(c.out, "File name missing or blank - please enter file name\r\nUNIT 7? ");
+  EXPECT_EQ(c.err, report("F6501", "READ(CON", "end of file encountered"));
+}
+
+TEST(Binding, OpenErrors) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir.path() / "folder");
+  writeFile(dir / "in.dat", "1\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    const char* code;
+    std::string name;
+    const char* message;
+  } cases[] = {
+      {{dir / "CARDS.DAT"}, "F6416", dir / "CARDS.DAT", "file not found"},
+      {{dir / "folder"}, "F6414", dir / "folder", "access not allowed"},
+      {{dir / "in.dat", dir / "IN.DAT"}, "F6413", dir / "IN.DAT",
+       "file already connected to a different unit"},
+      {{dir / "in.dat", dir.path().string() + "/./in.dat"}, "F6413",
+       dir.path().string() + "/./in.dat", "file already connected to a different unit"},
+      {{dir / "in.dat", dir / "none/out.dat"}, "F6416", dir / "none/out.dat", "file not found"},
+      {{dir / "in.dat", dir / "folder"}, "F6414", dir / "folder", "access not allowed"},
+  };
+  for (const Case& k : cases) {
+    Captured c = runCaptured(
+        [](Runtime& rt) {
+          std::int32_t v = 0;
+          rt.formattedRead(7, kI5, false, v);
+          rt.formattedWrite(8, kI5, v);
+        },
+        "", k.args);
+    EXPECT_EQ(c.status, 1) << k.name;
+    EXPECT_EQ(c.err, report(k.code, "OPEN(" + k.name, k.message)) << k.name;
+  }
+}
+
+TEST(Binding, ReadOnlyDataFileCanBeRead) {
+  ScratchDir dir;
+  writeFile(dir / "ro.dat", "7\r\n");
+  ::chmod((dir / "ro.dat").c_str(), 0444);
+  Captured c = runCaptured(
+      [](Runtime& rt) {
+        std::int32_t v = 0;
+        rt.formattedRead(7, kI5, false, v);
+        EXPECT_EQ(v, 7);
+      },
+      "", {dir / "ro.dat"});
+  EXPECT_EQ(c.status, 0) << c.err;
+}
+
+TEST(Binding, DeviceNamesBindToDevicesWithCarriageControl) {
+  ScratchDir dir;
+  Captured c = runCaptured(
+      [](Runtime& rt) {
+        std::int32_t v = 0;
+        rt.formattedRead(7, kI5, false, v);  // "con": the console's own input
+        EXPECT_EQ(v, 31);
+        rt.formattedWrite(8, kZero);         // "nul.dat": discarded
+        rt.formattedWrite(9, kZero);         // "NUL" again: exempt from the name check
+        rt.formattedWrite(10, kZero);        // "err": standard error, with carriage control
+      },
+      "31\n", {"con", "nul.dat", "NUL", "err"});
+  EXPECT_EQ(c.status, 0) << c.err;
+  EXPECT_EQ(c.out, "");
+  EXPECT_EQ(c.err, "\r\nAFTER A GAP\r\n");
+}
+
+TEST(Binding, UnitsTakeTheArgumentsInTheOrderOfFirstUse) {
+  ScratchDir dir;
+  writeFile(dir / "a", "1\n");
+  Captured c = runCaptured(
+      [&](Runtime& rt) {
+        std::int32_t v = 0;
+        rt.formattedRead(7, kI5, false, v);
+        rt.formattedWrite(8, kI5, v);
+      },
+      "", {dir / "a", dir / "b", dir / "ignored"});
+  EXPECT_EQ(c.status, 0) << c.err;
+  EXPECT_EQ(readFile(dir / "b"), "    1\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "ignored"));
+}
+
+TEST(WriteErrors, FullDiskIsReportedAtTheWriteOrTheClose) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device here";
+  Captured c = runCaptured([](Runtime& rt) { rt.formattedWrite(8, kI5, std::int32_t{1}); }, "",
+                           {"/dev/full"});
+  EXPECT_EQ(c.status, 1);
+  EXPECT_EQ(c.err, report("F6422", "CLOSE(/dev/full", "no space left on device"));
+}
+
+}  // namespace
