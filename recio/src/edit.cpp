@@ -42,8 +42,8 @@ DecimalDigits decimalDigits(double magnitude) {
   }
   // "d.ddddddddddddddde+XX": 16 significant digits, rounded to nearest.
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                    std::chars_format::scientific, 15);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 15);
   const char* const end = result.ptr;
   const char* const begin = buffer;
   const char* mark = std::find(begin, end, 'e');

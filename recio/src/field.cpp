@@ -12,8 +12,12 @@ namespace recio {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Walks the characters of a numeric field with its blanks and tabs dropped:
 // a blank is never a zero and never a separator.
@@ -110,7 +114,7 @@ RealResult parseRealField(std::string_view text, int decimals) {
 
   // The significant digits of the mantissa (leading zeros dropped), kept in
   // a buffer of fixed size. Digits beyond it only matter as to whether one of
-  // them is nonzero, which a final "1" stands for.
+  // them is nonzero, which one more digit "1" at the end stands for.
   constexpr std::size_t SIGNIFICANT_MAX = 800;
   char significant[SIGNIFICANT_MAX + 1];
   std::size_t kept = 0;
@@ -178,8 +182,10 @@ RealResult parseRealField(std::string_view text, int decimals) {
   // The value is 0.(significant digits) times ten to the power `lead`.
   const std::int64_t power = scale + exponent;
   const std::int64_t lead = power + static_cast<std::int64_t>(kept);
-  if (lead > 40) return {0.0f, ErrorCode::RealOverflow};  // at least 10^39
-  if (lead < -60) return {0.0f, ErrorCode::None};         // below half the least real
+  // Far outside the range of a single-precision real either way: at least
+  // 10^40, or below 10^-61.
+  if (lead > 40) return {0.0f, ErrorCode::RealOverflow};
+  if (lead < -60) return {0.0f, ErrorCode::None};
 
   // Digits and a decimal exponent, read once in double precision.
   char number[SIGNIFICANT_MAX + 16];
@@ -188,7 +194,7 @@ RealResult parseRealField(std::string_view text, int decimals) {
   *end++ = 'e';
   end = std::to_chars(end, number + sizeof number, power).ptr;
   double wide = 0.0;
-  std::from_chars(number, end, wide);
+  static_cast<void>(std::from_chars(number, end, wide));
   // From here on a single-precision real rounds to infinity; converting such
   // a double would not even be defined.
   if (std::fabs(wide) >= 0x1.ffffffp127) return {0.0f, ErrorCode::RealOverflow};
