@@ -93,7 +93,8 @@ TEST(FormatTest, MalformedNotationIsRejected) {
 }
 
 TEST(FormatTest, FormatWithoutFieldsCannotTakeValues) {
-  recio::detail::FormatCursor cursor(Format{"(3X,'A')"});
+  static constexpr Format kNoField{"(3X,'A')"};
+  recio::detail::FormatCursor cursor(kNoField);
   Recorder r;
   EXPECT_THROW(cursor.nextField(r), std::logic_error);
 }

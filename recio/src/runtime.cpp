@@ -524,7 +524,7 @@ void Runtime::stopRun() {
   } catch (const Failure& f) {
     rt.fail(f.code, Statement::Write, "CON");
   }
-  rt.finish(0);
+  rt.finish(rt.options.stopStatus);
 }
 
 void Runtime::endRun() { impl_->finish(0); }

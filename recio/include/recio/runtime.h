@@ -32,6 +32,9 @@ struct RunOptions {
   int input = 0;
   int output = 1;
   int error = 2;
+  // The exit status of stopRun. A program whose only stops are its error
+  // pages (its normal end is endRun) may want them to fail.
+  int stopStatus = 0;
 };
 
 class Runtime;
@@ -96,7 +99,7 @@ class Runtime {
   void internalReadTargets(std::string_view source, const Format& format,
                            std::span<Target> targets);
 
-  // "Stop - Program terminated." and exit status 0.
+  // "Stop - Program terminated." and exit status 0 (RunOptions::stopStatus).
   [[noreturn]] void stopRun();
   // The normal end: units closed, exit status 0.
   [[noreturn]] void endRun();

@@ -1,0 +1,60 @@
+// The request of a wind summary run: three fixed-column lines on standard
+// input, and the error pages with which the run stops when the request or the
+// observation cards cannot be summarised.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace recio {
+class Runtime;
+}
+
+namespace wfdist {
+
+// The highest number of wind-speed classes a request may ask for.
+inline constexpr std::int32_t kMaxClassCount = 6;
+
+// Six class limits in metres per second, numbered 1 to 6. Limits 1 to 5 come
+// from the third request line; for N classes (N of 2 or more) limit N is a copy
+// of limit N-1, the lower bound of the last class. Limits are not validated:
+// they may be negative, zero or in any order.
+struct SpeedClassLimits {
+  std::array<float, kMaxClassCount> values{};
+
+  float limit(std::int32_t k) const { return values[static_cast<std::size_t>(k - 1)]; }
+  float& limit(std::int32_t k) { return values[static_cast<std::size_t>(k - 1)]; }
+};
+
+struct WindRequest {
+  std::array<char, 28> title{};       // line 1, columns 1-28, as typed
+  std::int32_t requestedStation = 0;  // line 2, columns 1-5
+  std::int32_t requestedYear = 0;     // line 2, columns 6-7, two digits
+  std::int32_t firstMonth = 0;        // line 2, columns 8-9 (1 = January)
+  std::int32_t lastMonth = 0;         // line 2, columns 10-11
+  std::int32_t classCount = 0;        // line 2, columns 12-13: N, 1 to 6
+  SpeedClassLimits limits;            // line 3, five F5.0 fields
+};
+
+// Reads the three request lines from unit 5. A class count outside 1 to 6
+// ends the run on the bad-class-count page before line 3 is read. A field
+// that cannot be read, or a missing line, ends the run with the record
+// layer's error report.
+WindRequest readWindRequest(recio::Runtime& runtime);
+
+// The limit adjustment: for N of 2 or more limit N takes the value of limit
+// N-1; limits after N are left as typed and take no part in anything.
+void adjustClassLimits(WindRequest& request);
+
+// The error pages. Each writes one page on unit 6 in a single output
+// statement and stops the run ("Stop - Program terminated.", status 0).
+[[noreturn]] void stopStationMismatch(recio::Runtime& runtime, std::int32_t requestedStation,
+                                      std::int32_t cardStation);
+[[noreturn]] void stopYearMismatch(recio::Runtime& runtime, std::int32_t requestedYear,
+                                   std::int32_t cardYear);
+[[noreturn]] void stopDirectionSpeed(recio::Runtime& runtime, std::int32_t windSpeed,
+                                     std::int32_t windDirection);
+[[noreturn]] void stopBadClassCount(recio::Runtime& runtime, std::int32_t classCount);
+
+}  // namespace wfdist

@@ -1,0 +1,77 @@
+#include "wfdist/scan.h"
+
+#include "recio/card.h"
+#include "recio/runtime.h"
+
+namespace wfdist {
+namespace {
+
+constexpr int kCardUnit = 7;
+
+recio::ReadStatus readCard(recio::Runtime& runtime, CardWind& card, bool endAllowed) {
+  return runtime.formattedRead(kCardUnit, recio::kCardReadFormat, endAllowed, card.station,
+                               card.year, card.month, card.windDirection, card.windSpeed);
+}
+
+}  // namespace
+
+std::int32_t speedClassOf(float speedMps, const WindRequest& request) {
+  const std::int32_t n = request.classCount;
+  for (std::int32_t k = 1; k < n; ++k) {
+    if (request.limits.limit(k) > speedMps) return k;
+  }
+  return n < 1 ? 1 : n;
+}
+
+std::optional<std::int32_t> directionRowOf(std::int32_t windDirection) {
+  for (std::size_t r = 0; r < DirectionCodes.size(); ++r) {
+    if (DirectionCodes[r] == windDirection) return static_cast<std::int32_t>(r + 1);
+  }
+  return std::nullopt;
+}
+
+CardOutcome tallyCard(WindTally& tally, const WindRequest& request, const CardWind& card) {
+  ++tally.recordCount;
+  // The class is worked out for every card of the window; a calm's is unused.
+  const std::int32_t speedClass = speedClassOf(speedMpsOf(card.windSpeed), request);
+  const std::int32_t speed = card.windSpeed;
+  const std::int32_t direction = card.windDirection;
+  if (speed == 0 && direction == 0) {
+    ++tally.calmCount;
+    ++tally.observationCount;
+    return CardOutcome::Calm;
+  }
+  if ((speed == 0 && direction > 0) || (speed > 0 && direction == 0)) {
+    return CardOutcome::Inconsistent;
+  }
+  ++tally.observationCount;
+  if (const auto row = directionRowOf(direction)) {
+    ++tally.jointCounts.at(*row, speedClass);
+    return CardOutcome::Tallied;
+  }
+  return CardOutcome::NoCategory;
+}
+
+WindTally scanObservations(recio::Runtime& runtime, const WindRequest& request) {
+  WindTally tally;
+  CardWind card;
+  // The first card must be there: an empty file ends the run.
+  readCard(runtime, card, false);
+  if (card.station != request.requestedStation) {
+    stopStationMismatch(runtime, request.requestedStation, card.station);
+  }
+  if (card.year != request.requestedYear) {
+    stopYearMismatch(runtime, request.requestedYear, card.year);
+  }
+  // Later cards are not checked against the station and year.
+  do {
+    if (card.month < request.firstMonth) continue;  // before the window: skipped, not tested
+    if (card.month > request.lastMonth) break;      // the rest of the file is not read
+    if (tallyCard(tally, request, card) == CardOutcome::Inconsistent) {
+      stopDirectionSpeed(runtime, card.windSpeed, card.windDirection);
+    }
+  } while (readCard(runtime, card, true) == recio::ReadStatus::Ok);
+  return tally;
+}
+
+}  // namespace wfdist
