@@ -28,25 +28,39 @@ static_assert(Format{"('1','STATION NUMBER: ',1X,I5)"}[1].text == "STATION NUMBE
 
 struct Recorder {
   std::string trace;
-  void literal(std::string_view t) { trace += "'" + std::string(t) + "' "; }
-  void skip(int n) { trace += std::to_string(n) + "X "; }
+  void literal(std::string_view t) {
+    trace += '\'';
+    trace += t;
+    trace += "' ";
+  }
+  void skip(int n) {
+    trace += std::to_string(n);
+    trace += "X ";
+  }
   void recordEnd() { trace += "/ "; }
 };
 
 std::string fieldName(const recio::Item& f) {
   const char k = f.kind == ItemKind::Integer ? 'I' : f.kind == ItemKind::Real ? 'F' : 'A';
-  std::string s = k + std::to_string(f.width);
-  if (f.kind == ItemKind::Real || (f.kind == ItemKind::Integer && f.digits != 1))
-    s += "." + std::to_string(f.digits);
+  std::string s(1, k);
+  s += std::to_string(f.width);
+  if (f.kind == ItemKind::Real || (f.kind == ItemKind::Integer && f.digits != 1)) {
+    s += '.';
+    s += std::to_string(f.digits);
+  }
   return s;
 }
 
 std::string walk(const Format& f, int values) {
   recio::detail::FormatCursor cursor(f);
   Recorder r;
-  for (int i = 0; i < values; ++i) r.trace += fieldName(cursor.nextField(r)) + " ";
+  for (int i = 0; i < values; ++i) {
+    r.trace += fieldName(cursor.nextField(r));
+    r.trace += ' ';
+  }
   cursor.finish(r);
-  return r.trace + "end";
+  r.trace += "end";
+  return r.trace;
 }
 
 struct WalkCase {
