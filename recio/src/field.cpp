@@ -67,6 +67,18 @@ TakenField takeNumericField(std::string_view rest, int width) {
 }
 
 IntegerResult parseIntegerField(std::string_view text) {
+  // The common field, digits and blanks alone and too short to overflow,
+  // is read in one pass; any other character takes the full rules below.
+  if (text.size() <= 9) {
+    std::int32_t value = 0;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+      const char c = text[i];
+      if (isDigit(c)) value = value * 10 + (c - '0');
+      else if (!isBlank(c)) break;
+    }
+    if (i == text.size()) return {value, ErrorCode::None};
+  }
   FieldCursor cursor(text);
   bool negative = false;
   if (!cursor.atEnd() && (cursor.peek() == '+' || cursor.peek() == '-')) {
