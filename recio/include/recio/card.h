@@ -10,6 +10,8 @@
 
 namespace recio {
 
+class Runtime;
+
 // The digits 0 to 9 with a zone overpunch, as they stand in a card column.
 inline constexpr std::string_view OVERPUNCH_DIGITS = "}JKLMNOPQR";
 
@@ -38,5 +40,9 @@ inline constexpr Format kCardWriteFormat{"(I5.5,4I2.2,A3,22X,A2,2A1,4X,A1,A2,6X,
 
 // Reading: station, year, month, then wind direction and speed, as integers.
 inline constexpr Format kCardReadFormat{"(I5,2I2,29X,2I2)"};
+
+// Writes the card as one record on the unit under kCardWriteFormat: on a
+// file, 79 characters followed by CR LF.
+void writeObservationCard(Runtime& runtime, int unit, const ObservationCard& card);
 
 }  // namespace recio

@@ -1,0 +1,137 @@
+#include "sfobex/expansion.h"
+
+#include <span>
+
+#include "recio/format.h"
+#include "sfobex/units.h"
+
+namespace sfobex {
+namespace {
+
+constexpr recio::Format kProgressFormat{"(3X,' * * * EXPANDING - STATION/YEAR: ',I5.5,1X,I2.2)"};
+
+constexpr recio::Format kWorkingText3{"(A3)"};
+constexpr recio::Format kWorkingText2{"(A2)"};
+constexpr recio::Format kInteger3{"(I3)"};
+constexpr recio::Format kWindSpeedCharacters{"(3A1)"};
+constexpr recio::Format kTemperatureCharacters{"(A1,A2)"};
+constexpr recio::Format kCoverCharacters{"(2A1)"};
+
+constexpr std::array<char, 3> kNoCeiling{'-', '-', '-'};
+constexpr std::array<char, 3> kLowCeilingBound{'0', '7', '0'};
+
+// Lexicographic by character code: blank before "-" before the digits.
+constexpr bool lowerThan(const std::array<char, 3>& a, const std::array<char, 3>& b) {
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y;
+  }
+  return false;
+}
+
+std::string_view viewOf(const std::array<char, 3>& a) { return {a.data(), a.size()}; }
+std::string_view viewOf(const std::array<char, 2>& a) { return {a.data(), a.size()}; }
+
+// The working text of a wind speed: its three characters back one by one,
+// and its integer value when present.
+std::int32_t takeWindSpeed(recio::Runtime& runtime, std::array<char, 3>& field) {
+  std::array<char, 3> text;
+  runtime.internalWrite(text, kWorkingText3, field);
+  std::array<char, 1> c1, c2, c3;
+  runtime.internalRead(viewOf(text), kWindSpeedCharacters, c1, c2, c3);
+  field = {c1[0], c2[0], c3[0]};
+  std::int32_t value = 0;
+  if (!isMissing(field)) runtime.internalRead(viewOf(text), kInteger3, value);
+  return value;
+}
+
+// The working text of a temperature: its sign column and the other two.
+std::int32_t takeTemperature(recio::Runtime& runtime, std::array<char, 3>& field) {
+  std::array<char, 3> text;
+  runtime.internalWrite(text, kWorkingText3, field);
+  std::array<char, 1> sign;
+  std::array<char, 2> rest;
+  runtime.internalRead(viewOf(text), kTemperatureCharacters, sign, rest);
+  field = {sign[0], rest[0], rest[1]};
+  std::int32_t value = 0;
+  if (!isMissing(field)) runtime.internalRead(viewOf(text), kInteger3, value);
+  return value;
+}
+
+void takeCover(recio::Runtime& runtime, std::array<char, 2>& field) {
+  std::array<char, 2> text;
+  runtime.internalWrite(text, kWorkingText2, field);
+  std::array<char, 1> c1, c2;
+  runtime.internalRead(viewOf(text), kCoverCharacters, c1, c2);
+  field = {c1[0], c2[0]};
+}
+
+}  // namespace
+
+std::array<char, 2> encodeWindSpeed(const std::array<char, 3>& windSpeed, std::int32_t value) {
+  if (isMissing(windSpeed)) return {' ', ' '};
+  if (value <= 99) return {windSpeed[1], windSpeed[2]};
+  // The hundred rides as a zone punch on the tens digit; 200 and more have
+  // no encoding and keep only the units digit.
+  const char tens = value <= 199 ? recio::OVERPUNCH_DIGITS[std::size_t(value / 10 % 10)] : ' ';
+  return {tens, windSpeed[2]};
+}
+
+std::array<char, 3> encodeTemperature(const std::array<char, 3>& temperature, std::int32_t value) {
+  if (isMissing(temperature)) return {' ', ' ', ' '};
+  std::array<char, 3> out = temperature;
+  if (value < 0) out[0] = '-';
+  return out;
+}
+
+char encodeCover(const std::array<char, 2>& pair) {
+  if (pair[0] == '1' && pair[1] == '0') return '-';
+  return pair[1];
+}
+
+char encodeTotalCover(const std::array<char, 2>& totalCover) {
+  return isMissing(totalCover) ? ' ' : encodeCover(totalCover);
+}
+
+char deriveOpaqueCover(const CompressedRecord& record) {
+  if (!isMissing(record.opaqueCover)) return encodeCover(record.opaqueCover);
+  if (!isMissing(record.totalCover)) return encodeCover(record.totalCover);
+  if (isMissing(record.ceiling)) return ' ';
+  // "---" sorts below "070" and must be caught first: no ceiling is clear.
+  if (record.ceiling == kNoCeiling) return '0';
+  return lowerThan(record.ceiling, kLowCeilingBound) ? '7' : '0';
+}
+
+recio::ObservationCard buildCard(recio::Runtime& runtime, const CompressedRecord& record) {
+  CompressedRecord working = record;
+  recio::ObservationCard card;
+  card.station = record.station;
+  card.year = record.year;
+  card.month = record.month;
+  card.day = record.day;
+  card.hour = record.hour;
+  card.ceiling = record.ceiling;
+  card.windDirection = record.windDirection;
+
+  const std::int32_t speed = takeWindSpeed(runtime, working.windSpeed);
+  card.windSpeed = encodeWindSpeed(working.windSpeed, speed);
+  const std::int32_t temperature = takeTemperature(runtime, working.temperature);
+  card.temperature = encodeTemperature(working.temperature, temperature);
+  takeCover(runtime, working.opaqueCover);
+  takeCover(runtime, working.totalCover);
+  card.opaqueCover = deriveOpaqueCover(working);
+  card.totalCover = encodeTotalCover(working.totalCover);
+  return card;
+}
+
+void runExpansion(recio::Runtime& runtime) {
+  CompressedRecord record;
+  if (readCompressedRecord(runtime, record) != recio::ReadStatus::Ok) return;
+  runtime.formattedWrite(kConsoleOutput, kProgressFormat, record.station, record.year);
+  do {
+    recio::writeObservationCard(runtime, kCardUnit, buildCard(runtime, record));
+  } while (readCompressedRecord(runtime, record) == recio::ReadStatus::Ok);
+}
+
+}  // namespace sfobex

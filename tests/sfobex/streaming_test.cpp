@@ -1,0 +1,82 @@
+// The expansion streams: a file ten times longer costs no more allocations,
+// so memory stays the same whatever the size of the compressed file.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <string>
+
+#include "recio/runtime.h"
+#include "sfobex/flow.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+  ++allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+std::string writeCompressedFile(const std::string& name, int records) {
+  const std::string path = testing::TempDir() + name;
+  std::ofstream out(path, std::ios::binary);
+  for (int i = 0; i < records; ++i) {
+    const int hour = i % 24;
+    const int day = 1 + (i / 24) % 28;
+    char line[40];
+    // Every kind of field: a starred opaque cover, a negative temperature,
+    // an overpunched speed and a missing wind now and then.
+    std::snprintf(line, sizeof line, "12345850%d%02d%02d%s%s%s%s%s  \r\n", 1 + i % 9, day, hour,
+                  i % 3 ? "---" : "050", i % 5 ? "27" : "  ", i % 5 ? (i % 7 ? "012" : "157") : "   ",
+                  i % 2 ? "-05" : " 72", i % 4 ? "10" : " 3");
+    out << line;
+  }
+  return path;
+}
+
+// Allocations made by one whole run of the expansion.
+long allocationsOfExpansion(int records) {
+  const std::string in = writeCompressedFile("streaming_" + std::to_string(records) + ".cmp", records);
+  const std::string cards = testing::TempDir() + "streaming_" + std::to_string(records) + ".crd";
+  std::remove(cards.c_str());
+  const std::string option = testing::TempDir() + "streaming_option";
+  std::ofstream(option, std::ios::binary) << "1\r\n";
+  const int input = ::open(option.c_str(), O_RDONLY);
+  const int output = ::open("/dev/null", O_WRONLY);
+  recio::RunOptions options;
+  options.arguments = {in, cards};
+  options.input = input;
+  options.output = output;
+  const long before = allocations.load();
+  const int status = recio::runProgram(std::move(options), [](recio::Runtime& runtime) {
+    sfobex::runSfobex(runtime);
+  });
+  const long used = allocations.load() - before;
+  ::close(input);
+  ::close(output);
+  EXPECT_EQ(status, 0);
+  std::ifstream written(cards, std::ios::binary | std::ios::ate);
+  EXPECT_EQ(static_cast<long>(written.tellg()), 81L * records);
+  return used;
+}
+
+TEST(Expansion, AllocatesNothingPerRecord) {
+  const long small = allocationsOfExpansion(500);
+  const long large = allocationsOfExpansion(5000);
+  EXPECT_EQ(small, large);
+}
+
+}  // namespace
