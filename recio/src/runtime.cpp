@@ -427,10 +427,6 @@ struct RecordWriter::State {
   bool finished = false;
 };
 
-RecordWriter::RecordWriter(std::unique_ptr<State> s) : state_(std::move(s)) {}
-RecordWriter::RecordWriter(RecordWriter&&) noexcept = default;
-RecordWriter::~RecordWriter() = default;
-
 void RecordWriter::put(const Value& v) {
   State& s = *state_;
   if (s.rt->ended) throw RunEnded{s.rt->endStatus};
@@ -460,11 +456,16 @@ Runtime::~Runtime() = default;
 
 RecordWriter Runtime::beginWrite(int unit, const Format& format) {
   if (impl_->ended) throw RunEnded{impl_->endStatus};
-  auto s = std::make_unique<RecordWriter::State>();
-  s->rt = impl_.get();
-  s->out = &impl_->outputFor(unit, s->console, s->file, s->name);
-  s->walk.emplace(format, *s->out, impl_->record);
-  return RecordWriter(std::move(s));
+  if (!writer_) writer_ = std::make_unique<RecordWriter::State>();
+  RecordWriter::State& s = *writer_;
+  s.walk.reset();
+  s.console.reset();
+  s.file.reset();
+  s.finished = false;
+  s.rt = impl_.get();
+  s.out = &impl_->outputFor(unit, s.console, s.file, s.name);
+  s.walk.emplace(format, *s.out, impl_->record);
+  return RecordWriter(&s);
 }
 
 void Runtime::writeValues(int unit, const Format& format, std::span<const Value> values) {

@@ -40,20 +40,19 @@ struct RunOptions {
 class Runtime;
 
 // A write produced piecewise: the values put one by one still form one
-// sequence and one walk of the format. finish() ends the last record.
+// sequence and one walk of the format. finish() ends the last record. One
+// write is in progress at a time; its state belongs to the run and is reused
+// from write to write.
 class RecordWriter {
  public:
-  RecordWriter(RecordWriter&&) noexcept;
-  RecordWriter& operator=(RecordWriter&&) = delete;
-  ~RecordWriter();
   void put(const Value& v);
   void finish();
 
  private:
   friend class Runtime;
   struct State;
-  explicit RecordWriter(std::unique_ptr<State> s);
-  std::unique_ptr<State> state_;
+  explicit RecordWriter(State* s) : state_(s) {}
+  State* state_;
 };
 
 class Runtime {
@@ -111,6 +110,7 @@ class Runtime {
  private:
   friend class RecordWriter;
   std::unique_ptr<Impl> impl_;
+  std::unique_ptr<RecordWriter::State> writer_;
 };
 
 // Runs a program in process: the body's normal return is the normal end.
