@@ -476,6 +476,7 @@ void Runtime::writeValues(int unit, const Format& format, std::span<const Value>
   std::string_view name;
   detail::RecordOutput& out = rt.outputFor(unit, console, file, name);
   try {
+    if (detail::writeColumns(format, values, out, rt.record)) return;
     detail::WriteWalk walk(format, out, rt.record);
     for (const Value& v : values) walk.put(v);
     walk.finish();
@@ -495,6 +496,7 @@ void Runtime::internalWriteValues(std::span<char> target, const Format& format,
   if (rt.ended) throw RunEnded{rt.endStatus};
   InternalRecords out(target);
   try {
+    if (detail::writeColumns(format, values, out, rt.internalRecord)) return;
     detail::WriteWalk walk(format, out, rt.internalRecord);
     for (const Value& v : values) walk.put(v);
     walk.finish();

@@ -98,7 +98,7 @@ class ReadSink {
   }
   bool ended() const { return ended_; }
   bool everFetched() const { return everFetched_; }
-  std::string_view rest() const { return record_.substr(pos_); }
+  std::string_view rest() const { return {record_.data() + pos_, record_.size() - pos_}; }
   void advance(std::size_t n) { pos_ += n; }
 
  private:
@@ -109,6 +109,25 @@ class ReadSink {
   bool everFetched_ = false;
   bool ended_ = false;
 };
+
+// The common integer field: its columns hold digits and blanks alone and are
+// too few to overflow. Anything else (a sign, a comma, a letter) is left to
+// the full rules, which give the same value or the error.
+bool readPlainInteger(ReadSink& sink, int width, std::int32_t& dest) {
+  const std::string_view rest = sink.rest();
+  const std::size_t n = std::min(rest.size(), std::size_t(width));
+  if (width > 9) return false;
+  std::int32_t value = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = rest[i];
+    const unsigned digit = unsigned(c) - unsigned('0');
+    if (digit < 10) value = value * 10 + std::int32_t(digit);
+    else if (c != ' ' && c != '\t') return false;
+  }
+  sink.advance(n);
+  dest = value;
+  return true;
+}
 
 void readInto4Bytes(ReadSink& sink, int width, void* dest) {
   char bytes[4];
@@ -121,6 +140,7 @@ void readElement(const Item& f, ReadSink& sink, Target::Kind kind, void* dest, s
   switch (kind) {
     case Target::Kind::Integer:
       if (f.kind == ItemKind::Integer) {
+        if (readPlainInteger(sink, f.width, *static_cast<std::int32_t*>(dest))) return;
         TakenField t = takeNumericField(sink.rest(), f.width);
         sink.advance(t.consumed);
         IntegerResult r = parseIntegerField(t.text);
@@ -161,7 +181,115 @@ ErrorCode pairingError(Target::Kind kind, ItemKind field) {
 
 }  // namespace
 
+namespace {
+
+// One integer field of plain digits and blanks at its fixed columns.
+bool plainIntegerAt(std::string_view record, const Format::Column& c, std::int32_t& dest) {
+  if (c.offset >= record.size()) {
+    dest = 0;  // past the end of the record: an empty field
+    return true;
+  }
+  const std::size_t n = std::min(record.size() - c.offset, std::size_t(c.width));
+  const char* p = record.data() + c.offset;
+  std::int32_t value = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned digit = unsigned(p[i]) - unsigned('0');
+    if (digit < 10) value = value * 10 + std::int32_t(digit);
+    else if (p[i] != ' ' && p[i] != '\t') return false;
+  }
+  dest = value;
+  return true;
+}
+
+// The record already taken by a read that went on by the full walk.
+class TakenRecord final : public RecordInput {
+ public:
+  TakenRecord(std::string_view record, RecordInput& rest) : record_(record), rest_(rest) {}
+  bool nextRecord(std::string_view& record) override {
+    if (taken_) return rest_.nextRecord(record);
+    taken_ = true;
+    record = record_;
+    return true;
+  }
+
+ private:
+  std::string_view record_;
+  RecordInput& rest_;
+  bool taken_ = false;
+};
+
+bool fullWalk(const Format& f, RecordInput& in, std::span<Target> targets);
+
+}  // namespace
+
+// Whether each target pairs plainly with its column: an integer with an I
+// field of at most nine columns, a text with an A field.
+static bool plainColumnTargets(const Format& f, std::span<Target> targets) {
+  if (f.columnFieldCount() == 0 || f.columnFieldCount() != targets.size()) return false;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const Format::Column& c = f.column(i);
+    const Target& t = targets[i];
+    const bool plain = t.kind == Target::Kind::Integer
+                           ? (t.count == 1 && c.kind == ItemKind::Integer && c.width <= 9)
+                           : (t.kind == Target::Kind::Text && c.kind == ItemKind::Text);
+    if (!plain) return false;
+  }
+  return true;
+}
+
 bool readWalk(const Format& f, RecordInput& in, std::span<Target> targets) {
+  // Targets that pair plainly with a format of fixed columns: a record whose
+  // integer fields hold digits and blanks alone reads in one pass. Any other
+  // record takes the full walk, which gives the same values.
+  if (!plainColumnTargets(f, targets)) return fullWalk(f, in, targets);
+  std::string_view record;
+  if (!in.nextRecord(record)) return false;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const Format::Column& c = f.column(i);
+    const Target& t = targets[i];
+    if (t.kind == Target::Kind::Text) {
+      const std::string_view rest =
+          c.offset < record.size() ? record.substr(c.offset) : std::string_view();
+      readTextField(rest, c.width, {static_cast<char*>(t.data), t.count});
+    } else if (!plainIntegerAt(record, c, *static_cast<std::int32_t*>(t.data))) {
+      TakenRecord again(record, in);
+      return fullWalk(f, again, targets);
+    }
+  }
+  return true;
+}
+
+bool writeColumns(const Format& f, std::span<const Value> values, RecordOutput& out,
+                  std::string& record) {
+  const std::size_t n = f.columnFieldCount();
+  if (n == 0 || n != values.size()) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const ItemKind k = f.column(i).kind;
+    const Value::Kind v = values[i].kind;
+    const bool plain = (v == Value::Kind::Integer && k == ItemKind::Integer) ||
+                       (v == Value::Kind::Real && k == ItemKind::Real) ||
+                       (v == Value::Kind::Text && k == ItemKind::Text);
+    if (!plain) return false;
+  }
+  const Format::Column& last = f.column(n - 1);
+  record.assign(std::size_t(last.offset) + last.width, ' ');
+  for (std::size_t i = 0; i < n; ++i) {
+    const Format::Column& c = f.column(i);
+    const std::span<char> field(record.data() + c.offset, c.width);
+    const Value& v = values[i];
+    switch (v.kind) {
+      case Value::Kind::Integer: editInteger(field, v.integer, c.digits); break;
+      case Value::Kind::Real: editReal(field, v.real, c.digits); break;
+      default: editText(field, v.text); break;
+    }
+  }
+  out.deliverRecord(record);
+  return true;
+}
+
+namespace {
+
+bool fullWalk(const Format& f, RecordInput& in, std::span<Target> targets) {
   FormatCursor cursor(f);
   ReadSink sink(in);
   for (Target& t : targets) {
@@ -184,5 +312,7 @@ bool readWalk(const Format& f, RecordInput& in, std::span<Target> targets) {
   if (!sink.everFetched() && !sink.ensureRecord()) return false;
   return true;
 }
+
+}  // namespace
 
 }  // namespace recio::detail

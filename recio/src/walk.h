@@ -145,6 +145,11 @@ class RecordInput {
   virtual bool nextRecord(std::string_view& record) = 0;  // may throw Failure
 };
 
+// A write whose values pair one for one with a format of fixed columns, as
+// one record in one pass; false when the write needs the full walk.
+bool writeColumns(const Format& f, std::span<const Value> values, RecordOutput& out,
+                  std::string& record);
+
 // The read walk. Returns false when the input ended where a record was needed
 // (the caller decides between EndOfFile and F6501); throws Failure otherwise.
 bool readWalk(const Format& f, RecordInput& in, std::span<Target> targets);

@@ -45,7 +45,10 @@ class Format {
 
   // Parses the notation; a malformed format throws std::invalid_argument,
   // which in a constant expression is a compile-time error.
-  constexpr explicit Format(std::string_view notation) { parse(notation); }
+  constexpr explicit Format(std::string_view notation) {
+    parse(notation);
+    planColumns();
+  }
 
   constexpr std::size_t size() const { return count_; }
   constexpr const Item& operator[](std::size_t i) const { return items_[i]; }
@@ -54,11 +57,47 @@ class Format {
   constexpr std::size_t reversionPoint() const { return reversion_; }
   constexpr bool hasFields() const { return hasFields_; }
 
+  // A format of data fields and skips alone (no literal, no /, no group)
+  // puts each field at fixed columns, as long as no comma in a numeric input
+  // field moves the ones after it: the columns of its fields, in order, so
+  // that plain records are written and read in one pass.
+  static constexpr std::size_t kMaxColumnFields = 24;
+  struct Column {
+    ItemKind kind = ItemKind::Integer;
+    std::uint16_t offset = 0;
+    std::uint16_t width = 0;
+    std::uint16_t digits = 0;
+  };
+  constexpr std::size_t columnFieldCount() const { return columnFields_; }
+  constexpr const Column& column(std::size_t i) const { return columns_[i]; }
+
  private:
   std::array<Item, kMaxItems> items_{};
   std::size_t count_ = 0;
   std::size_t reversion_ = 0;
   bool hasFields_ = false;
+  std::array<Column, kMaxColumnFields> columns_{};
+  std::size_t columnFields_ = 0;  // 0: not a format of fixed integer columns
+
+  constexpr void planColumns() {
+    std::size_t n = 0;
+    unsigned offset = 0;
+    for (std::size_t i = 0; i < count_; ++i) {
+      const Item& it = items_[i];
+      if (it.kind == ItemKind::Skip) {
+        offset += it.width;
+      } else if (it.isField()) {
+        for (unsigned r = 0; r < it.repeat; ++r) {
+          if (n == kMaxColumnFields || offset + it.width > 60000) return;
+          columns_[n++] = Column{it.kind, std::uint16_t(offset), it.width, it.digits};
+          offset += it.width;
+        }
+      } else {
+        return;
+      }
+    }
+    columnFields_ = n;
+  }
 
   static constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
   static constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
