@@ -8,8 +8,22 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok
 for pkg in cmake ninja-build g++ libgtest-dev libbenchmark-dev; do
   have_pkg "$pkg" || need+=("$pkg")
 done
+# Small tools of the documentation and picture tests: groff lints the manual
+# pages, xmllint parses the wind rose.
+for pkg in groff-base libxml2-utils; do
+  have_pkg "$pkg" || need+=("$pkg")
+done
+# A browser that renders the wind rose in its test (large; CI sets the flag).
+if [ "${WEATHEROBS_WITH_BROWSER:-0}" = 1 ]; then
+  have_pkg chromium || need+=(chromium)
+fi
+# The round trip and the fixture scripts of the tests are Python 3.
+command -v python3 >/dev/null || need+=(python3)
 if [ "${WEATHEROBS_WITH_CLANG:-0}" = 1 ]; then
   for pkg in clang libclang-rt-14-dev; do have_pkg "$pkg" || need+=("$pkg"); done
+fi
+if [ "${WEATHEROBS_WITH_BENCH:-0}" = 1 ]; then
+  have_pkg time || need+=(time)  # GNU time, for the peak memory of a run
 fi
 [ ${#need[@]} -eq 0 ] && exit 0
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <vector>
@@ -531,6 +532,7 @@ void Runtime::stopRun() {
 }
 
 void Runtime::endRun() { impl_->finish(0); }
+void Runtime::endRun(int status) { impl_->finish(status); }
 
 void Runtime::reportError(ErrorCode code, Statement statement, std::string_view unitName) {
   impl_->fail(code, statement, unitName);
@@ -546,7 +548,22 @@ int runProgram(RunOptions options, const std::function<void(Runtime&)>& body) {
   }
 }
 
-int runMain(int argc, char** argv, const std::function<void(Runtime&)>& body) {
+namespace {
+
+bool writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t w = ::write(fd, text.data(), text.size());
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    text.remove_prefix(std::size_t(w));
+  }
+  return true;
+}
+
+}  // namespace
+
+int runMain(int argc, char** argv, const ProgramInfo& info, RunOptions base,
+            const std::function<void(Runtime&)>& body) {
   // A standard stream that is not open must not be taken by a file the run
   // opens: it is held by a stand-in that reads as empty and refuses writes,
   // so a missing input reads as its end and a missing output is an error.
@@ -559,15 +576,36 @@ int runMain(int argc, char** argv, const std::function<void(Runtime&)>& body) {
       }
     }
   }
-  RunOptions options;
+  if (!info.name.empty() && argc == 2) {
+    const std::string_view only = argv[1];
+    if (only == "--help" || only == "--version") {
+      std::string text;
+      if (only == "--help") {
+        text = info.usage;
+      } else {
+        text = info.name;
+        text += " " WEATHEROBS_VERSION "\n";
+      }
+      if (writeAll(1, text)) return 0;
+      const std::string failure = std::string(info.name) + ": standard output: " +
+                                  std::strerror(errno) + "\n";
+      (void)writeAll(2, failure);
+      return 1;
+    }
+  }
+  RunOptions options = std::move(base);
+  options.arguments.clear();
   for (int i = 1; i < argc; ++i) options.arguments.emplace_back(argv[i]);
   try {
     return runProgram(std::move(options), body);
   } catch (const std::bad_alloc&) {
-    static constexpr char kMessage[] = "\r\nout of memory\r\n";
-    (void)!::write(2, kMessage, sizeof kMessage - 1);
+    (void)writeAll(2, "\r\nout of memory\r\n");
     return 1;
   }
+}
+
+int runMain(int argc, char** argv, const std::function<void(Runtime&)>& body) {
+  return runMain(argc, argv, ProgramInfo{}, RunOptions{}, body);
 }
 
 }  // namespace recio

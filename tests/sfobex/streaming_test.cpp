@@ -20,6 +20,20 @@ std::atomic<long> allocations{0};
 
 }  // namespace
 
+// Under AddressSanitizer the allocator is the sanitizer's own, so allocations
+// are counted only in the plain builds.
+#if defined(__SANITIZE_ADDRESS__)
+#define COUNTS_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define COUNTS_ALLOCATIONS 0
+#endif
+#endif
+#ifndef COUNTS_ALLOCATIONS
+#define COUNTS_ALLOCATIONS 1
+#endif
+
+#if COUNTS_ALLOCATIONS
 void* operator new(std::size_t n) {
   ++allocations;
   if (void* p = std::malloc(n ? n : 1)) return p;
@@ -27,6 +41,7 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -74,6 +89,7 @@ long allocationsOfExpansion(int records) {
 }
 
 TEST(Expansion, AllocatesNothingPerRecord) {
+  if (!COUNTS_ALLOCATIONS) GTEST_SKIP() << "allocations are the sanitizer's here";
   const long small = allocationsOfExpansion(500);
   const long large = allocationsOfExpansion(5000);
   EXPECT_EQ(small, large);

@@ -100,8 +100,10 @@ class Runtime {
 
   // "Stop - Program terminated." and exit status 0 (RunOptions::stopStatus).
   [[noreturn]] void stopRun();
-  // The normal end: units closed, exit status 0.
+  // The normal end: units closed, exit status 0, or the status given by a
+  // program that ends on a failure of its own after the records are safe.
   [[noreturn]] void endRun();
+  [[noreturn]] void endRun(int status);
   // The error report on standard error, units closed, exit status 1.
   [[noreturn]] void reportError(ErrorCode code, Statement statement, std::string_view unitName);
 
@@ -117,7 +119,19 @@ class Runtime {
 // Returns the exit status. Nothing of one run is left for the next.
 int runProgram(RunOptions options, const std::function<void(Runtime&)>& body);
 
-// The whole of a program's main().
+// What a program says of itself when asked with --help or --version.
+struct ProgramInfo {
+  std::string_view name;   // the command, e.g. "wfdist"
+  std::string_view usage;  // the text --help prints
+};
+
+// The whole of a program's main(). "--help" or "--version" as the only
+// argument prints the usage or the version on standard output and exits 0;
+// any other argument is a file name for the units. `base` gives the standard
+// streams and the stop status; its arguments are replaced by argv's.
+int runMain(int argc, char** argv, const ProgramInfo& info, RunOptions base,
+            const std::function<void(Runtime&)>& body);
+// The same with the default streams and no --help or --version.
 int runMain(int argc, char** argv, const std::function<void(Runtime&)>& body);
 
 }  // namespace recio

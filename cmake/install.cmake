@@ -1,0 +1,58 @@
+# Installing the programs, their manual pages and the documentation, and the
+# Debian package made from that installation:
+#
+#   cmake --install build/release --prefix /usr/local
+#   cd build/release && cpack            (a .deb in the build folder)
+#
+# Programs go to bin/, manual pages to share/man/man1/, the documentation to
+# share/doc/<project>/. A program that is not part of the build is left out.
+include(GNUInstallDirs)
+
+set(_weatherobs_programs wfdist sfobex windrose)
+foreach(_program IN LISTS _weatherobs_programs)
+  if(TARGET ${_program})
+    install(TARGETS ${_program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/docs/man/${_program}.1)
+      install(FILES ${PROJECT_SOURCE_DIR}/docs/man/${_program}.1
+              DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
+    endif()
+  endif()
+endforeach()
+
+# The documentation keeps the layout of the source tree, so that the links
+# of README.md to docs/ still work where it is installed; the read-me text of
+# sfobex, which its banner names, stands beside README.md.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT programs)
+file(GLOB _weatherobs_docs ${PROJECT_SOURCE_DIR}/docs/*.md)
+install(FILES ${_weatherobs_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs COMPONENT programs)
+if(EXISTS ${PROJECT_SOURCE_DIR}/docs/SFOBEX.RME)
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/SFOBEX.RME DESTINATION ${CMAKE_INSTALL_DOCDIR}
+          COMPONENT programs)
+endif()
+
+# --- the Debian package ----------------------------------------------------
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "weatherobs maintainers <weatherobs@localhost>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "weatherobs maintainers <weatherobs@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Hourly surface weather observations: wind summaries, wind roses and card expansion")
+set(CPACK_PACKAGE_DESCRIPTION
+    "wfdist prints the wind frequency distribution of one station and year from \
+80-column observation cards; windrose draws the same tally as an SVG wind \
+rose; sfobex edits a compressed hourly file for completeness or expands it \
+into the observation cards that wfdist reads.")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+# The programs need the C and C++ runtime libraries and nothing else.
+find_program(WEATHEROBS_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(WEATHEROBS_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+endif()
+include(CPack)

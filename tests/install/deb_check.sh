@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the Debian package of the build tree with CPack into a temporary
+# folder and checks its contents and its dependencies.
+#
+#   deb_check.sh CPACK BUILD_DIR PROGRAM...
+#
+# With SANITIZED=1 (a build with the sanitizers) their runtime libraries may
+# be dependencies too.
+set -u
+cpack=$1 build=$2
+shift 2
+programs=("$@")
+if ! command -v dpkg-deb > /dev/null; then
+  echo "skipped: dpkg-deb is not installed"
+  exit 77
+fi
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+if ! (cd "$build" && "$cpack" -G DEB -B "$out" > "$out/cpack.log" 2>&1); then
+  cat "$out/cpack.log"
+  echo "FAIL: cpack failed"
+  exit 1
+fi
+deb=$(find "$out" -maxdepth 1 -name '*.deb' | head -n 1)
+[ -n "$deb" ] || { echo "FAIL: no .deb made"; exit 1; }
+
+fail=0
+problem() { echo "FAIL: $*"; fail=1; }
+contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
+for program in "${programs[@]}"; do
+  grep -qx "./usr/bin/$program" <<< "$contents" || problem "the package lacks /usr/bin/$program"
+  grep -qx "./usr/share/man/man1/$program.1" <<< "$contents" || problem "the package lacks the manual of $program"
+done
+for file in README.md SFOBEX.RME docs/batch.md; do
+  grep -qx "./usr/share/doc/weatherobs/$file" <<< "$contents" || problem "the package lacks $file"
+done
+[ "$(dpkg-deb -f "$deb" Package)" = weatherobs ] || problem "package name $(dpkg-deb -f "$deb" Package)"
+[ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || problem "no maintainer"
+[ -n "$(dpkg-deb -f "$deb" Description)" ] || problem "no description"
+# The C and C++ runtime libraries and nothing else.
+depends=$(dpkg-deb -f "$deb" Depends)
+for dep in $(tr ',' '\n' <<< "$depends" | sed 's/(.*)//; s/ //g'); do
+  case $dep in
+    libc6 | libstdc++6 | libgcc-s1) ;;
+    libasan* | libubsan*) [ "${SANITIZED:-0}" = 1 ] || problem "dependency $dep in a build without sanitizers" ;;
+    *) problem "unexpected dependency $dep (Depends: $depends)" ;;
+  esac
+done
+if [ "$fail" = 0 ]; then echo "package: passed ($(basename "$deb"), Depends: $depends)"; else echo "package: failed"; fi
+exit "$fail"

@@ -1,0 +1,378 @@
+#!/usr/bin/env python3
+"""Whole runs of windrose, checked against wfdist on the same input.
+
+    rose_runs.py --wfdist W --windrose R --examples DIR CHECK
+
+CHECK is one of:
+  against_report  the petals, their segments and the calm circle carry the
+                  frequencies of wfdist's frequency page, and are drawn at
+                  the radii and bearings those frequencies give
+  errors          every run that wfdist ends on an error page or an error
+                  report gives the same bytes on windrose's standard error,
+                  nothing on its standard output, and exit status 1
+  output          the picture is plain LF text; a full disk or a closed
+                  standard output is a failure with a message
+  xml             the pictures parse as XML under xmllint (skipped, status
+                  77, when xmllint is not installed)
+"""
+
+import argparse
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+SVG = "{http://www.w3.org/2000/svg}"
+SKIP = 77
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+# --- inputs ---------------------------------------------------------------
+
+OVERPUNCH = "}JKLMNOPQR"
+
+
+def card(station, year, month, day, hour, direction, speed):
+    """One 79-column card as the expansion writes it, CR LF at its end."""
+    if isinstance(speed, str):
+        speed_text = speed
+    elif speed >= 100:
+        speed_text = OVERPUNCH[(speed // 10) % 10] + str(speed % 10)
+    else:
+        speed_text = "%2d" % speed
+    if isinstance(direction, str):
+        direction_text = direction
+    else:
+        direction_text = "%02d" % direction if direction >= 0 else "%2d" % direction
+    text = "%05d%02d%02d%02d%02d---" % (station, year, month, day, hour)
+    text += " " * 22 + direction_text + speed_text
+    return (text.ljust(78) + "0\r\n").encode("ascii")
+
+
+def request(title, station, year, first, last, classes, limits="  1.5  3.1  5.1  8.2 10.8"):
+    line2 = "%5d%2d%2d%2d%2d" % (station, year, first, last, classes)
+    return ("%s\n%s\n%s\n" % (title, line2, limits)).encode("ascii")
+
+
+class Lcg:
+    def __init__(self, seed):
+        self.state = seed
+
+    def below(self, n):
+        self.state = (1664525 * self.state + 1013904223) & 0xFFFFFFFF
+        return (self.state >> 8) % n
+
+
+def generated_cards(station, year, months, seed, calm_every=0, extra=()):
+    rng = Lcg(seed)
+    out = b""
+    hour = 0
+    for month in months:
+        for day in range(1, 4):
+            for hour in range(0, 24, 3):
+                if calm_every and rng.below(calm_every) == 0:
+                    out += card(station, year, month, day, hour, 0, 0)
+                else:
+                    out += card(station, year, month, day, hour, 1 + rng.below(36), 1 + rng.below(30))
+    for c in extra:
+        out += c
+    return out
+
+
+def report_inputs(examples):
+    """(name, request bytes, card bytes) of the runs compared with the report."""
+    with open(os.path.join(examples, "wfdist.req"), "rb") as f:
+        example_request = f.read()
+    with open(os.path.join(examples, "cards.dat"), "rb") as f:
+        example_cards = f.read()
+    odd = (
+        card(11111, 90, 5, 28, 0, 0, -3),   # direction 0, negative speed: code 0, not drawn
+        card(11111, 90, 5, 28, 1, 45, 7),   # no direction code: counted, in no cell
+        card(11111, 90, 5, 28, 2, 36, 0 + 12),
+    )
+    return [
+        ("example, six classes", example_request, example_cards),
+        ("one class", request("ONE CLASS ONLY", 22222, 91, 2, 4, 1), generated_cards(22222, 91, [2, 3, 4], 7, 5)),
+        ("two classes", request("TWO & TWO <2>", 33333, 5, 6, 6, 2, "  4.0"), generated_cards(33333, 5, [6], 11, 9)),
+        ("three classes, odd cards", request("ODD CARDS", 11111, 90, 4, 5, 3, "  2.0  5.0  9.0"),
+         generated_cards(11111, 90, [3, 4, 5], 3, 4, odd)),
+        ("no calms", request("NO CALMS", 44444, 99, 1, 12, 6), generated_cards(44444, 99, [1, 7, 12], 5)),
+        ("empty window", request("EMPTY WINDOW", 55555, 77, 9, 3, 4), generated_cards(55555, 77, [1, 2], 1)),
+        ("one direction", request("ALL NORTH", 66666, 66, 1, 1, 2, "  4.0"),
+         b"".join(card(66666, 66, 1, 1, h, 36, 3) for h in range(4))),
+    ]
+
+
+# --- running ----------------------------------------------------------------
+
+def run(program, args, stdin, cwd):
+    p = subprocess.run([program] + args, input=stdin, cwd=cwd, capture_output=True, timeout=60)
+    return p.returncode, p.stdout, p.stderr
+
+
+def run_pair(programs, request_bytes, cards_bytes, args=None, files=None):
+    """Runs wfdist and windrose in fresh folders on the same input."""
+    results = []
+    for program in programs:
+        with tempfile.TemporaryDirectory() as d:
+            if cards_bytes is not None:
+                with open(os.path.join(d, "cards.dat"), "wb") as f:
+                    f.write(cards_bytes)
+            for name, content in (files or {}).items():
+                with open(os.path.join(d, name), "wb") as f:
+                    f.write(content)
+            results.append(run(program, ["cards.dat"] if args is None else args, request_bytes, d))
+    return results
+
+
+# --- the report ---------------------------------------------------------------
+
+ROW = re.compile(r"^\s*(?:>\s*)?(\d{1,2})((?:\s+[.0-9*]+)+)\s*$")
+
+
+def as_frequency(text):
+    if set(text) == {"*"}:
+        return "1.000000"  # the only value an F7.6 field cannot hold
+    return "0" + text if text.startswith(".") else text
+
+
+def frequency_page(report):
+    """{code: [class frequencies..., row frequency]}, and the calm fraction."""
+    text = report.decode("ascii").replace("\r", "").replace("\b", "")
+    page = next(p for p in text.split("\f") if "PERCENTAGE OF CALMS" in p)
+    rows = {}
+    for line in page.split("\n"):
+        if line.strip().startswith("TOTAL"):
+            break
+        m = ROW.match(line)
+        if m:
+            rows[int(m.group(1))] = [as_frequency(v) for v in m.group(2).split()]
+    calm = re.search(r"PERCENTAGE OF CALMS = \s*([.0-9]+)", page).group(1)
+    return rows, as_frequency(calm)
+
+
+# --- the picture ----------------------------------------------------------------
+
+PATH = re.compile(
+    r"^M (\S+) (\S+) L (\S+) (\S+) A (\S+) (\S+) 0 0 1 (\S+) (\S+) L (\S+) (\S+) A (\S+) (\S+) 0 0 0 (\S+) (\S+) Z$")
+
+
+def sector(d):
+    """Inner radius, outer radius and the bearings of the two outer corners."""
+    m = PATH.match(d)
+    if not m:
+        return None
+    v = [float(x) for x in m.groups()]
+    return {"from": (v[0], v[1]), "outer_from": (v[2], v[3]), "outer_radius": v[4],
+            "outer_to": (v[6], v[7]), "inner_to": (v[8], v[9]), "inner_radius": v[10]}
+
+
+def bearing(cx, cy, point):
+    return math.degrees(math.atan2(point[0] - cx, cy - point[1])) % 360
+
+
+def check_against_report(name, report, svg_bytes, request_bytes):
+    rows, calm = frequency_page(report)
+    if not check(len(rows) == 36, "%s: %d frequency rows in the report" % (name, len(rows))):
+        return
+    root = ET.fromstring(svg_bytes)
+    n = int(root.get("data-classes"))
+    observations = int(root.get("data-observations"))
+    cx, cy = float(root.get("data-centre-x")), float(root.get("data-centre-y"))
+    r0, outer = float(root.get("data-calm-radius")), float(root.get("data-outer-radius"))
+    top = float(root.get("data-outer-frequency"))
+    per_unit = (outer - r0) / top
+
+    petals = root.findall(".//%sg[@class='petal']" % SVG)
+    check(len(petals) == 36, "%s: %d petals" % (name, len(petals)))
+    for petal in petals:
+        code = int(petal.get("data-direction"))
+        expected = rows[code]
+        segments = petal.findall("%spath[@class='segment']" % SVG)
+        if not check(len(segments) == n, "%s: code %d has %d segments" % (name, code, len(segments))):
+            continue
+        if n >= 2:
+            check(petal.get("data-frequency") == expected[n],
+                  "%s: code %d petal %s, report %s" % (name, code, petal.get("data-frequency"), expected[n]))
+        cumulative = 0
+        last = None
+        for k, seg in enumerate(segments, start=1):
+            check(int(seg.get("data-class")) == k, "%s: code %d segment order" % (name, code))
+            check(seg.get("data-frequency") == expected[k - 1],
+                  "%s: code %d class %d: picture %s, report %s"
+                  % (name, code, k, seg.get("data-frequency"), expected[k - 1]))
+            s = sector(seg.get("d"))
+            if not check(s is not None, "%s: code %d class %d: path %r" % (name, code, k, seg.get("d"))):
+                continue
+            inner_expected = r0 + per_unit * (cumulative / observations if observations else 0)
+            cumulative += int(seg.get("data-count"))
+            outer_expected = r0 + per_unit * (cumulative / observations if observations else 0)
+            check(abs(s["inner_radius"] - inner_expected) < 0.011 and abs(s["outer_radius"] - outer_expected) < 0.011,
+                  "%s: code %d class %d drawn from %.2f to %.2f, expected %.2f to %.2f"
+                  % (name, code, k, s["inner_radius"], s["outer_radius"], inner_expected, outer_expected))
+            centre_bearing = (bearing(cx, cy, s["outer_from"]) + bearing(cx, cy, s["outer_to"])
+                              + (360 if code == 36 else 0)) / 2 % 360
+            if s["outer_radius"] > r0 + 1:
+                check(abs(centre_bearing - (code * 10) % 360) < 0.1,
+                      "%s: code %d drawn at bearing %.2f" % (name, code, centre_bearing))
+            last = s
+        # The petal's length is the report's row frequency (class 1 for one class).
+        row_frequency = float(expected[n] if n >= 2 else expected[0])
+        if last is not None:
+            check(abs(last["outer_radius"] - (r0 + per_unit * row_frequency)) < per_unit * 5e-7 + 0.011,
+                  "%s: code %d petal length %.2f, report frequency %s" % (name, code, last["outer_radius"], row_frequency))
+
+    calm_group = root.find(".//%sg[@class='calm']" % SVG)
+    check(calm_group is not None and calm_group.get("data-frequency") == calm,
+          "%s: calm %s, report %s" % (name, calm_group.get("data-frequency") if calm_group is not None else None, calm))
+    longest = max(float(r[n] if n >= 2 else r[0]) for r in rows.values())
+    check(longest <= top + 1e-6 and top <= max(0.001, 2 * longest) + 1e-9,
+          "%s: rings up to %s for a longest petal of %s" % (name, top, longest))
+
+    # The heading: the title as typed, the station, the year and the window.
+    lines = request_bytes.decode("ascii").split("\n")
+    title = lines[0][:28].rstrip()
+    texts = ["".join(t.itertext()) for t in root.iter("%stext" % SVG)]
+    check(title in texts, "%s: title %r not among %r" % (name, title, texts[:4]))
+    station = int(lines[1][0:5])
+    check(any(t.startswith("STATION %d " % station) for t in texts), "%s: no station in the heading" % name)
+    legend = root.findall(".//%srect[@class='swatch']" % SVG)
+    check(len(legend) == n, "%s: %d legend entries for %d classes" % (name, len(legend), n))
+
+
+def against_report(args):
+    for name, request_bytes, cards_bytes in report_inputs(args.examples):
+        (ws, wout, werr), (rs, rout, rerr) = run_pair([args.wfdist, args.windrose], request_bytes, cards_bytes)
+        if not check(ws == 0 and werr == b"", "%s: wfdist ended %d %r" % (name, ws, werr)):
+            continue
+        if not check(rs == 0 and rerr == b"", "%s: windrose ended %d %r" % (name, rs, rerr)):
+            continue
+        check_against_report(name, wout, rout, request_bytes)
+
+
+# --- the errors -------------------------------------------------------------------
+
+def error_cases(examples):
+    good = request("ERRORS", 12345, 88, 1, 12, 3, "  2.0  5.0  9.0")
+    cards = b"".join(card(12345, 88, 1, 1, h, 9, 5) for h in range(3))
+    return [
+        # (name, request, cards or None, arguments or None for "cards.dat")
+        ("bad class count 0", request("BAD", 12345, 88, 1, 12, 0), cards, None),
+        ("bad class count 7", request("BAD", 12345, 88, 1, 12, 7), cards, None),
+        ("bad class count -1", b"BAD\n123458801120-1\n", cards, None),
+        ("station mismatch", good, b"".join(card(54321, 88, 1, 1, h, 9, 5) for h in range(3)), None),
+        ("year mismatch", good, b"".join(card(12345, 87, 1, 1, h, 9, 5) for h in range(3)), None),
+        ("speed without direction", good, cards + card(12345, 88, 2, 1, 0, 0, 7), None),
+        ("direction without speed", good, cards + card(12345, 88, 2, 1, 0, 27, 0), None),
+        ("overpunched speed", good, cards + card(12345, 88, 2, 1, 0, 27, 105), None),
+        ("letter in the request", b"LETTER\n12345X801120 3\n  2.0\n", cards, None),
+        ("letter in the limits", b"LETTER\n1234588011203\n  2.0  A.0\n", cards, None),
+        ("missing request line", b"SHORT\n1234588011203\n", cards, None),
+        ("empty request", b"", cards, None),
+        ("empty card file", good, b"", None),
+        ("missing card file", good, None, ["absent.dat"]),
+        ("card file is a folder", good, None, ["."]),
+        ("prompt at the end of the input", good, cards, []),
+    ]
+
+
+def errors(args):
+    for name, request_bytes, cards_bytes, arguments in error_cases(args.examples):
+        (ws, wout, werr), (rs, rout, rerr) = run_pair([args.wfdist, args.windrose], request_bytes,
+                                                      cards_bytes, arguments)
+        check(rs == 1, "%s: windrose exit status %d, expected 1" % (name, rs))
+        check(rout == b"", "%s: windrose wrote %r on standard output" % (name, rout[:200]))
+        # What wfdist shows on its console and reports on standard error,
+        # windrose shows on standard error, its console.
+        check(rerr == wout + werr, "%s: windrose standard error %r, wfdist wrote %r then %r"
+              % (name, rerr[:300], wout[:300], werr[:300]))
+        check(b"Stop - Program terminated." in rerr or b"run-time error F" in rerr,
+              "%s: neither a stop nor an error report: %r" % (name, rerr[:300]))
+
+    # A name typed at the prompt: the prompt goes to standard error, the
+    # picture is the one drawn with the name as an argument.
+    req = request("PROMPTED", 12345, 88, 1, 12, 3, "  2.0  5.0  9.0")
+    cards = b"".join(card(12345, 88, 1, 1, h, 9 * (h % 4 + 1), 5 + h) for h in range(8))
+    (s1, out1, err1), = run_pair([args.windrose], req + b"cards.dat\r\n", cards, [])
+    (s2, out2, err2), = run_pair([args.windrose], req, cards)
+    check(s1 == 0 and s2 == 0, "prompt: exit statuses %d and %d" % (s1, s2))
+    check(err1 == b"File name missing or blank - please enter file name\r\nUNIT 7? ",
+          "prompt: standard error %r" % err1)
+    check(out1 == out2 and out1.startswith(b"<?xml"), "prompt: the picture differs from the argument run")
+
+
+# --- the output -------------------------------------------------------------------
+
+def output(args):
+    name, req, cards = report_inputs(args.examples)[0]
+    (status, svg, err), = run_pair([args.windrose], req, cards)
+    check(status == 0 and err == b"", "example: status %d, %r" % (status, err))
+    check(b"\r" not in svg, "the picture has a CR")
+    check(svg.endswith(b"</svg>\n"), "the picture does not end with </svg> and LF")
+    check(all(b == 10 or 32 <= b < 127 for b in svg), "the picture is not plain ASCII text")
+    again = run_pair([args.windrose], req, cards)[0][1]
+    check(again == svg, "two runs on the same input drew different pictures")
+
+    if os.path.exists("/dev/full"):
+        with tempfile.TemporaryDirectory() as d:
+            with open(os.path.join(d, "cards.dat"), "wb") as f:
+                f.write(cards)
+            with open("/dev/full", "wb") as full:
+                p = subprocess.run([args.windrose, "cards.dat"], input=req, cwd=d, stdout=full,
+                                   stderr=subprocess.PIPE, timeout=60)
+            check(p.returncode != 0, "full disk: exit status 0")
+            check(b"could not be written to standard output" in p.stderr
+                  and b"No space left on device" in p.stderr, "full disk: message %r" % p.stderr)
+
+    # A closed standard output: the card file must not take its place.
+    with tempfile.TemporaryDirectory() as d:
+        path = os.path.join(d, "cards.dat")
+        with open(path, "wb") as f:
+            f.write(cards)
+        p = subprocess.run(["sh", "-c", 'exec "$0" cards.dat >&-', args.windrose], input=req, cwd=d,
+                           stderr=subprocess.PIPE, timeout=60)
+        check(p.returncode != 0, "closed standard output: exit status 0")
+        check(b"could not be written" in p.stderr, "closed standard output: message %r" % p.stderr)
+        with open(path, "rb") as f:
+            check(f.read() == cards, "closed standard output: the card file was changed")
+
+
+def xml(args):
+    xmllint = shutil.which("xmllint")
+    if not xmllint:
+        print("skipped: xmllint is not installed (Debian package libxml2-utils)")
+        sys.exit(SKIP)
+    for name, req, cards in report_inputs(args.examples):
+        (status, svg, err), = run_pair([args.windrose], req, cards)
+        p = subprocess.run([xmllint, "--noout", "-"], input=svg, capture_output=True, timeout=60)
+        check(p.returncode == 0 and p.stderr == b"", "%s: xmllint: %s" % (name, p.stderr.decode(errors="replace")))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--wfdist", required=True)
+    parser.add_argument("--windrose", required=True)
+    parser.add_argument("--examples", required=True)
+    parser.add_argument("check", choices=["against_report", "errors", "output", "xml"])
+    args = parser.parse_args()
+    args.wfdist, args.windrose = os.path.abspath(args.wfdist), os.path.abspath(args.windrose)
+    globals()[args.check](args)
+    for f in failures:
+        print("FAIL:", f)
+    print("%s: %s" % (args.check, "failed" if failures else "passed"))
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
