@@ -55,6 +55,25 @@ class FileRecords final : public detail::RecordOutput {
   ByteOutput& out_;
 };
 
+// A file that is the console output under another name (such as the path of
+// the run's own standard output): its records go, whole and ended by CR LF,
+// into the console's stream after the console's own output, each on a line
+// of its own, and are never cut off.
+class ConsoleFileRecords final : public detail::RecordOutput {
+ public:
+  explicit ConsoleFileRecords(ConsoleOutput& c) : c_(c) {}
+  void deliverRecord(std::string_view r) override {
+    c_.endOpenLine();
+    c_.lineOpen = false;
+    c_.out.append(r);
+    c_.out.append("\r\n");
+    if (c_.flushEachRecord) c_.out.flush();
+  }
+
+ private:
+  ConsoleOutput& c_;
+};
+
 class InternalRecords final : public detail::RecordOutput {
  public:
   explicit InternalRecords(std::span<char> target) : target_(target) {}
@@ -315,6 +334,17 @@ struct Runtime::Impl {
       u.ownsFd = false;
       fail(ErrorCode::AccessNotAllowed, Statement::Open, u.name);
     }
+    struct stat outSt;
+    if (forWrite && ::fstat(options.output, &outSt) == 0 && outSt.st_dev == st.st_dev &&
+        outSt.st_ino == st.st_ino) {
+      // Opened again, it would be written from its start over the console's
+      // output (and a regular one cut off): it is written through the console.
+      ::close(u.fd);
+      u.fd = options.output;
+      u.ownsFd = false;
+      u.throughConsole = true;
+      return;
+    }
     if (S_ISREG(st.st_mode)) {
       // One file under two names would be read and cut at once.
       for (const auto& other : units) {
@@ -394,10 +424,12 @@ struct Runtime::Impl {
 
   // The destination of a unit write, and the name its errors carry.
   detail::RecordOutput& outputFor(int number, std::optional<ConsoleRecords>& c,
-                                  std::optional<FileRecords>& fr, std::string_view& name) {
+                                  std::optional<FileRecords>& fr,
+                                  std::optional<ConsoleFileRecords>& cf, std::string_view& name) {
     if (number != 5 && number != 6) {
       Unit& u = resolve(number, true);
       name = u.name;
+      if (u.throughConsole) return cf.emplace(console);
       if (u.kind == Unit::Kind::File) {
         if (!u.file) fail(ErrorCode::ReadOnlyFile, Statement::Write, u.name);
         return fr.emplace(*u.file);
@@ -422,6 +454,7 @@ struct RecordWriter::State {
   Runtime::Impl* rt;
   std::optional<ConsoleRecords> console;
   std::optional<FileRecords> file;
+  std::optional<ConsoleFileRecords> consoleFile;
   std::string_view name;
   detail::RecordOutput* out = nullptr;
   std::optional<detail::WriteWalk> walk;
@@ -462,9 +495,10 @@ RecordWriter Runtime::beginWrite(int unit, const Format& format) {
   s.walk.reset();
   s.console.reset();
   s.file.reset();
+  s.consoleFile.reset();
   s.finished = false;
   s.rt = impl_.get();
-  s.out = &impl_->outputFor(unit, s.console, s.file, s.name);
+  s.out = &impl_->outputFor(unit, s.console, s.file, s.consoleFile, s.name);
   s.walk.emplace(format, *s.out, impl_->record);
   return RecordWriter(&s);
 }
@@ -474,8 +508,9 @@ void Runtime::writeValues(int unit, const Format& format, std::span<const Value>
   if (rt.ended) throw RunEnded{rt.endStatus};
   std::optional<ConsoleRecords> console;
   std::optional<FileRecords> file;
+  std::optional<ConsoleFileRecords> consoleFile;
   std::string_view name;
-  detail::RecordOutput& out = rt.outputFor(unit, console, file, name);
+  detail::RecordOutput& out = rt.outputFor(unit, console, file, consoleFile, name);
   try {
     if (detail::writeColumns(format, values, out, rt.record)) return;
     detail::WriteWalk walk(format, out, rt.record);

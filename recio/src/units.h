@@ -49,6 +49,7 @@ struct Unit {
   bool atEnd = false;
   std::unique_ptr<ByteOutput> file;        // a file: records end in CR LF
   std::unique_ptr<ConsoleOutput> console;  // a device: carriage control
+  bool throughConsole = false;  // a file that is the console output itself
   bool closed = false;
 };
 

@@ -12,6 +12,12 @@
 #   status          the expected exit status (absent means 0)
 #   expected/       optional; each file must exist after the run with exactly these bytes
 #   absent          optional; one name per line that must not exist after the run
+#   redirect        optional; words that change the standard streams of the run:
+#                     stdin-closed   standard input is not open
+#                     stdout-closed  standard output is not open
+#                     stdout-full    standard output is a device that is always full
+#                     stdout-pipe    standard output is a pipe (read into the compared output)
+#                   (stdout-closed and stdout-full leave nothing to compare on standard output)
 set -u
 program=$1
 case_dir=$(cd "$2" && pwd)
@@ -30,8 +36,26 @@ fi
 stdin_file=/dev/null
 [ -f "$case_dir/stdin" ] && stdin_file="$case_dir/stdin"
 
-"$program" "${args[@]}" < "$stdin_file" > "$scratch/.stdout" 2> "$scratch/.stderr"
-status=$?
+redirect=""
+[ -f "$case_dir/redirect" ] && redirect=" $(tr '\n' ' ' < "$case_dir/redirect") "
+has() { [[ "$redirect" == *" $1 "* ]]; }
+: > "$scratch/.stdout"
+run() {
+  if has stdin-closed; then "$program" "${args[@]}" <&-; else "$program" "${args[@]}" < "$stdin_file"; fi
+}
+if has stdout-closed; then
+  run >&- 2> "$scratch/.stderr"
+  status=$?
+elif has stdout-full; then
+  run > /dev/full 2> "$scratch/.stderr"
+  status=$?
+elif has stdout-pipe; then
+  run 2> "$scratch/.stderr" | cat > "$scratch/.stdout"
+  status=${PIPESTATUS[0]}
+else
+  run > "$scratch/.stdout" 2> "$scratch/.stderr"
+  status=$?
+fi
 
 fail=0
 compare() {  # expected-file actual-file label
