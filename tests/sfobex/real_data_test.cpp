@@ -1,5 +1,5 @@
 // Cross-check against real observations: every compressed file of the folder
-// named by WEATHEROBS_REAL_DATA is expanded and compared with the card file
+// named by WEATHEROBS_REAL_DATA (or of its real/ folder) is expanded and compared with the card file
 // of the same name, made independently. Skipped when the folder is not set.
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,8 +25,10 @@ std::string contentsOf(const fs::path& p) {
 }
 
 TEST(RealData, ExpansionMatchesTheIndependentCards) {
-  const char* dir = std::getenv("WEATHEROBS_REAL_DATA");
-  if (dir == nullptr || !fs::is_directory(dir)) GTEST_SKIP() << "WEATHEROBS_REAL_DATA not set";
+  const char* named = std::getenv("WEATHEROBS_REAL_DATA");
+  if (named == nullptr || !fs::is_directory(named)) GTEST_SKIP() << "WEATHEROBS_REAL_DATA not set";
+  fs::path dir = named;
+  if (fs::is_directory(dir / "real")) dir /= "real";
   const fs::path option = fs::path(testing::TempDir()) / "real_data_option";
   std::ofstream(option, std::ios::binary) << "1\r\n";
   int compared = 0;
