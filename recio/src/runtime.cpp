@@ -279,7 +279,6 @@ struct Runtime::Impl {
 
     auto u = std::make_unique<Unit>();
     u->number = number;
-    u->forWrite = forWrite;
     std::string_view bound;
     if (auto d = detail::matchDeviceName(name, bound)) {
       u->device = d;

@@ -38,7 +38,6 @@ struct Unit {
   std::string name;  // as bound: trimmed, a device name cut at its "."
   Kind kind = Kind::File;
   std::optional<Device> device;
-  bool forWrite = false;
   int fd = -1;
   bool ownsFd = false;
   bool regular = false;  // a regular file, identified by device and inode

@@ -110,22 +110,25 @@ class ReadSink {
   bool ended_ = false;
 };
 
-// The common integer field: its columns hold digits and blanks alone and are
-// too few to overflow. Anything else (a sign, a comma, a letter) is left to
-// the full rules, which give the same value or the error.
-bool readPlainInteger(ReadSink& sink, int width, std::int32_t& dest) {
-  const std::string_view rest = sink.rest();
-  const std::size_t n = std::min(rest.size(), std::size_t(width));
-  if (width > 9) return false;
+// The common integer field: its columns (at most nine, so it cannot
+// overflow) hold digits and blanks alone. Anything else (a sign, a comma, a
+// letter) is left to the full rules, which give the same value or the error.
+bool plainInteger(std::string_view columns, std::int32_t& dest) {
   std::int32_t value = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = rest[i];
+  for (const char c : columns) {
     const unsigned digit = unsigned(c) - unsigned('0');
     if (digit < 10) value = value * 10 + std::int32_t(digit);
     else if (c != ' ' && c != '\t') return false;
   }
-  sink.advance(n);
   dest = value;
+  return true;
+}
+
+bool readPlainInteger(ReadSink& sink, int width, std::int32_t& dest) {
+  if (width > 9) return false;
+  const std::string_view columns = sink.rest().substr(0, std::size_t(width));
+  if (!plainInteger(columns, dest)) return false;
+  sink.advance(columns.size());
   return true;
 }
 
@@ -183,22 +186,12 @@ ErrorCode pairingError(Target::Kind kind, ItemKind field) {
 
 namespace {
 
-// One integer field of plain digits and blanks at its fixed columns.
+// One integer field of plain digits and blanks at its fixed columns; past
+// the end of the record it is empty, and reads as zero.
 bool plainIntegerAt(std::string_view record, const Format::Column& c, std::int32_t& dest) {
-  if (c.offset >= record.size()) {
-    dest = 0;  // past the end of the record: an empty field
-    return true;
-  }
-  const std::size_t n = std::min(record.size() - c.offset, std::size_t(c.width));
-  const char* p = record.data() + c.offset;
-  std::int32_t value = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned digit = unsigned(p[i]) - unsigned('0');
-    if (digit < 10) value = value * 10 + std::int32_t(digit);
-    else if (p[i] != ' ' && p[i] != '\t') return false;
-  }
-  dest = value;
-  return true;
+  const std::string_view columns =
+      c.offset < record.size() ? record.substr(c.offset, c.width) : std::string_view();
+  return plainInteger(columns, dest);
 }
 
 // The record already taken by a read that went on by the full walk.
