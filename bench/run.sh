@@ -4,7 +4,7 @@
 #
 #   bench/run.sh [SIZES...]      (default: 100000 1000000 10000000 records)
 #
-# Environment: BUILD_DIR (default build/h5, configured Release if absent),
+# Environment: BUILD_DIR (default build/bench, configured Release if absent),
 # RUNS (default 5; the median is shown).
 #
 #   wfdist  on the card file, full-year window  vs  wc -l on the same file
@@ -13,7 +13,7 @@
 # Targets: wfdist <= 1.5 x wc -l, sfobex <= 1.5 x copy_bytes, peak RSS < 4 MiB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${BUILD_DIR:-build/h5}
+build=${BUILD_DIR:-build/bench}
 runs=${RUNS:-5}
 sizes=("$@")
 [ ${#sizes[@]} -eq 0 ] && sizes=(100000 1000000 10000000)
