@@ -19,7 +19,8 @@ sizes=("$@")
 [ ${#sizes[@]} -eq 0 ] && sizes=(100000 1000000 10000000)
 
 WEATHEROBS_WITH_BENCH=1 bash scripts/setup.sh
-[ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+[ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON >/dev/null
 cmake --build "$build" --target gen_obs copy_bytes micro_bench >/dev/null
 have_wfdist=0; have_sfobex=0
 cmake --build "$build" --target wfdist >/dev/null 2>&1 && [ -x "$build/wfdist/wfdist" ] && have_wfdist=1
