@@ -143,6 +143,26 @@ TEST(FileWrite, CardOfSeventyNineColumns) {
   EXPECT_EQ(card.find_first_not_of(' ', 16), 38u);
 }
 
+TEST(InternalWrite, OneTextFieldPlacedAsTheWalkPlacesIt) {
+  struct Case {
+    const char* format;
+    const char* text;
+    const char* expected;  // in a variable of three characters
+  } cases[] = {
+      {"(A3)", "12 ", "12 "}, {"(A3)", "7", "  7"},   {"(A2)", "ABC", "AB "},
+      {"(A2)", "X", " X "},   {"(1X,A2)", "AB", " AB"}, {"(A1)", "", "   "},
+  };
+  for (const Case& k : cases) {
+    const Format f{k.format};
+    Captured c = runCaptured([&](Runtime& rt) {
+      std::array<char, 3> t{'?', '?', '?'};
+      rt.internalWrite(t, f, std::string_view(k.text));
+      EXPECT_EQ(std::string(t.data(), 3), k.expected) << k.format << " " << k.text;
+    });
+    EXPECT_EQ(c.status, 0) << c.err;
+  }
+}
+
 TEST(InternalWrite, FillsTheVariableAndRejectsALongerRecord) {
   Captured c = runCaptured([](Runtime& rt) {
     std::array<char, 3> t{};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console.h"
+#include "recio/edit.h"
 #include "line_reader.h"
 #include "units.h"
 #include "walk.h"
@@ -529,6 +530,16 @@ void Runtime::internalWriteValues(std::span<char> target, const Format& format,
                                   std::span<const Value> values) {
   Impl& rt = *impl_;
   if (rt.ended) throw RunEnded{rt.endStatus};
+  // One text into a variable at least as long as its field, the working
+  // texts' copy: edited straight into the variable, the rest blank.
+  if (values.size() == 1 && values[0].kind == Value::Kind::Text &&
+      format.columnFieldCount() == 1 && format.column(0).kind == ItemKind::Text &&
+      format.column(0).offset == 0 && format.column(0).width <= target.size()) {
+    const std::size_t w = format.column(0).width;
+    editText(target.first(w), values[0].text);
+    for (std::size_t i = w; i < target.size(); ++i) target[i] = ' ';
+    return;
+  }
   InternalRecords out(target);
   try {
     if (detail::writeColumns(format, values, out, rt.internalRecord)) return;
