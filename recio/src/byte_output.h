@@ -22,12 +22,6 @@ class ByteOutput {
 
   // After a failure nothing more is attempted on the descriptor.
   bool failed() const { return failed_; }
-  void abandon() {
-    failed_ = true;
-    size_ = 0;
-  }
-  bool empty() const { return size_ == 0; }
-  int fd() const { return fd_; }
 
  private:
   void writeOut(const char* p, std::size_t n);

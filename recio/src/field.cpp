@@ -215,13 +215,9 @@ RealResult parseRealField(std::string_view text, int decimals) {
   return {negative ? -value : value, ErrorCode::None};
 }
 
-std::size_t readTextField(std::string_view rest, int width, std::span<char> target) {
+std::size_t readTextFieldPadded(std::string_view rest, int width, std::span<char> target) {
   const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
   const std::size_t n = target.size();
-  if (w == n && rest.size() >= w) {  // the usual field: as wide as its target, all there
-    for (std::size_t j = 0; j < n; ++j) target[j] = rest[j];
-    return w;
-  }
   auto column = [&](std::size_t i) { return i < rest.size() ? rest[i] : ' '; };
   if (w >= n) {
     for (std::size_t j = 0; j < n; ++j) target[j] = column(w - n + j);

@@ -30,8 +30,6 @@ class LineReader {
   // CR LF) dropped, at most `max` characters kept.
   Result nextLine(std::string& line, std::size_t max);
 
-  int fd() const { return fd_; }
-
  private:
   Result fill();  // reads more into the buffer; End at the end of the file
   Result nextFromFile(std::string_view& record);

@@ -125,6 +125,17 @@ class InternalSource final : public detail::RecordInput {
 
 bool isTerminal(int fd) { return ::isatty(fd) == 1; }
 
+// Writes all of the text; false when the descriptor refuses it.
+bool writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t w = ::write(fd, text.data(), text.size());
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    text.remove_prefix(std::size_t(w));
+  }
+  return true;
+}
+
 }  // namespace
 
 struct Runtime::Impl {
@@ -134,6 +145,7 @@ struct Runtime::Impl {
   LineReader consoleIn;
   bool consoleAtEnd = false;
   ConsoleOutput console;
+  ConsoleRecords consoleRecords{console};
   std::optional<ErrorCode> consoleFailure;  // a console write that failed unreported
   std::vector<std::unique_ptr<Unit>> units;  // in the order of binding
   Unit* lastUnit = nullptr;
@@ -170,19 +182,8 @@ struct Runtime::Impl {
     text += ")\r\n- ";
     text += errorMessage(code, statement);
     text += "\r\n";
-    const char* p = text.data();
-    std::size_t n = text.size();
-    while (n > 0) {
-      const ssize_t w = ::write(options.error, p, n);
-      if (w > 0) {
-        p += w;
-        n -= std::size_t(w);
-      } else if (w < 0 && errno == EINTR) {
-        continue;
-      } else {
-        break;  // standard error itself is gone; the exit status still tells
-      }
-    }
+    // When standard error itself is gone, the exit status still tells.
+    (void)writeAll(options.error, text);
   }
 
   // Closes every bound unit in the order of binding, then the console. A
@@ -372,6 +373,23 @@ struct Runtime::Impl {
 
   // --- reads and writes -------------------------------------------------
 
+  // Reads the records of one formatted read from a reader; the first end of
+  // its input is remembered, and any read after it is beyond the end.
+  ReadStatus readRecords(LineReader& reader, bool& atEnd, const Format& f, bool endAllowed,
+                         std::span<Target> targets, std::string_view name) {
+    ReaderRecords in(reader);
+    bool ok;
+    try {
+      ok = detail::readWalk(f, in, targets);
+    } catch (const Failure& e) {
+      fail(e.code, Statement::Read, name);
+    }
+    if (ok) return ReadStatus::Ok;
+    atEnd = true;
+    if (endAllowed) return ReadStatus::EndOfFile;
+    fail(ErrorCode::EndOfFile, Statement::Read, name);
+  }
+
   ReadStatus readConsole(const Format& f, bool endAllowed, std::span<Target> targets,
                          std::string_view name) {
     if (consoleAtEnd) fail(ErrorCode::BeyondEndOfFile, Statement::Read, name);
@@ -381,20 +399,9 @@ struct Runtime::Impl {
     } catch (const Failure& e) {
       fail(e.code, Statement::Write, "CON");
     }
-    ReaderRecords in(consoleIn);
-    bool ok;
-    try {
-      ok = detail::readWalk(f, in, targets);
-    } catch (const Failure& e) {
-      fail(e.code, Statement::Read, name);
-    }
-    if (!ok) {
-      consoleAtEnd = true;
-      if (endAllowed) return ReadStatus::EndOfFile;
-      fail(ErrorCode::EndOfFile, Statement::Read, name);
-    }
-    if (sharedConsole) console.lineOpen = false;
-    return ReadStatus::Ok;
+    const ReadStatus status = readRecords(consoleIn, consoleAtEnd, f, endAllowed, targets, name);
+    if (status == ReadStatus::Ok && sharedConsole) console.lineOpen = false;
+    return status;
   }
 
   ReadStatus read(int number, const Format& f, bool endAllowed, std::span<Target> targets) {
@@ -407,44 +414,32 @@ struct Runtime::Impl {
       if (u.kind != Unit::Kind::Device) fail(ErrorCode::NotOpenForReading, Statement::Read, u.name);
       u.reader = std::make_unique<LineReader>(u.fd, isTerminal(u.fd));
     }
-    ReaderRecords in(*u.reader);
-    bool ok;
-    try {
-      ok = detail::readWalk(f, in, targets);
-    } catch (const Failure& e) {
-      fail(e.code, Statement::Read, u.name);
-    }
-    if (!ok) {
-      u.atEnd = true;
-      if (endAllowed) return ReadStatus::EndOfFile;
-      fail(ErrorCode::EndOfFile, Statement::Read, u.name);
-    }
-    return ReadStatus::Ok;
+    return readRecords(*u.reader, u.atEnd, f, endAllowed, targets, u.name);
   }
 
   // The destination of a unit write, and the name its errors carry.
-  detail::RecordOutput& outputFor(int number, std::optional<ConsoleRecords>& c,
-                                  std::optional<FileRecords>& fr,
-                                  std::optional<ConsoleFileRecords>& cf, std::string_view& name) {
-    if (number != 5 && number != 6) {
-      Unit& u = resolve(number, true);
-      name = u.name;
-      if (u.throughConsole) return cf.emplace(console);
-      if (u.kind == Unit::Kind::File) {
-        if (!u.file) fail(ErrorCode::ReadOnlyFile, Statement::Write, u.name);
-        return fr.emplace(*u.file);
-      }
-      if (u.kind == Unit::Kind::Device) {
-        if (!u.console) {
-          u.console = std::make_unique<ConsoleOutput>(
-              ConsoleOutput{ByteOutput(u.fd, kDeviceBuffer), false, true});
-        }
-        return c.emplace(*u.console);
-      }
-    } else {
+  detail::RecordOutput& outputFor(int number, std::string_view& name) {
+    if (number == 5 || number == 6) {
       name = "CON";
+      return consoleRecords;
     }
-    return c.emplace(console);
+    Unit& u = resolve(number, true);
+    name = u.name;
+    if (!u.records) {
+      if (u.throughConsole) {
+        u.records = std::make_unique<ConsoleFileRecords>(console);
+      } else if (u.kind == Unit::Kind::File) {
+        if (!u.file) fail(ErrorCode::ReadOnlyFile, Statement::Write, u.name);
+        u.records = std::make_unique<FileRecords>(*u.file);
+      } else if (u.kind == Unit::Kind::Device) {
+        u.console = std::make_unique<ConsoleOutput>(
+            ConsoleOutput{ByteOutput(u.fd, kDeviceBuffer), false, true});
+        u.records = std::make_unique<ConsoleRecords>(*u.console);
+      } else {
+        return consoleRecords;  // CON or USER: the console itself
+      }
+    }
+    return *u.records;
   }
 };
 
@@ -452,9 +447,6 @@ struct Runtime::Impl {
 
 struct RecordWriter::State {
   Runtime::Impl* rt;
-  std::optional<ConsoleRecords> console;
-  std::optional<FileRecords> file;
-  std::optional<ConsoleFileRecords> consoleFile;
   std::string_view name;
   detail::RecordOutput* out = nullptr;
   std::optional<detail::WriteWalk> walk;
@@ -493,12 +485,9 @@ RecordWriter Runtime::beginWrite(int unit, const Format& format) {
   if (!writer_) writer_ = std::make_unique<RecordWriter::State>();
   RecordWriter::State& s = *writer_;
   s.walk.reset();
-  s.console.reset();
-  s.file.reset();
-  s.consoleFile.reset();
   s.finished = false;
   s.rt = impl_.get();
-  s.out = &impl_->outputFor(unit, s.console, s.file, s.consoleFile, s.name);
+  s.out = &impl_->outputFor(unit, s.name);
   s.walk.emplace(format, *s.out, impl_->record);
   return RecordWriter(&s);
 }
@@ -506,11 +495,8 @@ RecordWriter Runtime::beginWrite(int unit, const Format& format) {
 void Runtime::writeValues(int unit, const Format& format, std::span<const Value> values) {
   Impl& rt = *impl_;
   if (rt.ended) throw RunEnded{rt.endStatus};
-  std::optional<ConsoleRecords> console;
-  std::optional<FileRecords> file;
-  std::optional<ConsoleFileRecords> consoleFile;
   std::string_view name;
-  detail::RecordOutput& out = rt.outputFor(unit, console, file, consoleFile, name);
+  detail::RecordOutput& out = rt.outputFor(unit, name);
   try {
     if (detail::writeColumns(format, values, out, rt.record)) return;
     detail::WriteWalk walk(format, out, rt.record);
@@ -593,19 +579,6 @@ int runProgram(RunOptions options, const std::function<void(Runtime&)>& body) {
   }
 }
 
-namespace {
-
-bool writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t w = ::write(fd, text.data(), text.size());
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    text.remove_prefix(std::size_t(w));
-  }
-  return true;
-}
-
-}  // namespace
 
 int runMain(int argc, char** argv, const ProgramInfo& info, RunOptions base,
             const std::function<void(Runtime&)>& body) {

@@ -14,6 +14,7 @@
 #include "console.h"
 #include "line_reader.h"
 #include "recio/errors.h"
+#include "walk.h"
 
 namespace recio::detail {
 
@@ -49,6 +50,7 @@ struct Unit {
   std::unique_ptr<ByteOutput> file;        // a file: records end in CR LF
   std::unique_ptr<ConsoleOutput> console;  // a device: carriage control
   bool throughConsole = false;  // a file that is the console output itself
+  std::unique_ptr<RecordOutput> records;  // where its written records go
   bool closed = false;
 };
 

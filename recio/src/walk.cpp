@@ -241,15 +241,9 @@ bool readWalk(const Format& f, RecordInput& in, std::span<Target> targets) {
     const Format::Column& c = f.column(i);
     const Target& t = targets[i];
     if (t.kind == Target::Kind::Text) {
-      char* dest = static_cast<char*>(t.data);
-      if (t.count == c.width && std::size_t(c.offset) + c.width <= record.size()) {
-        // The usual text field: as wide as its target and all in the record.
-        for (std::size_t j = 0; j < t.count; ++j) dest[j] = record[c.offset + j];
-        continue;
-      }
       const std::string_view rest =
           c.offset < record.size() ? record.substr(c.offset) : std::string_view();
-      readTextField(rest, c.width, {dest, t.count});
+      readTextField(rest, c.width, {static_cast<char*>(t.data), t.count});
     } else if (!plainIntegerAt(record, c, *static_cast<std::int32_t*>(t.data))) {
       TakenRecord again(record, in);
       return fullWalk(f, again, targets);

@@ -46,6 +46,16 @@ RealResult parseRealField(std::string_view text, int decimals);
 // Aw into a text target of target.size() characters: columns past the end of
 // `rest` count as blanks; w >= n keeps the last n columns, w < n stores the w
 // columns first and pads with blanks. Returns the columns consumed.
-std::size_t readTextField(std::string_view rest, int width, std::span<char> target);
+std::size_t readTextFieldPadded(std::string_view rest, int width, std::span<char> target);
+
+// The same; the usual field, as wide as its target and all in the record,
+// is copied in place.
+inline std::size_t readTextField(std::string_view rest, int width, std::span<char> target) {
+  if (width >= 0 && std::size_t(width) == target.size() && rest.size() >= target.size()) {
+    for (std::size_t j = 0; j < target.size(); ++j) target[j] = rest[j];
+    return target.size();
+  }
+  return readTextFieldPadded(rest, width, target);
+}
 
 }  // namespace recio
