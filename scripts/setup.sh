@@ -8,6 +8,10 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok
 for pkg in cmake ninja-build g++ libgtest-dev libbenchmark-dev; do
   have_pkg "$pkg" || need+=("$pkg")
 done
+# obsimport: zlib for gzip input, libcsv for CSV, CLI11 for its options.
+for pkg in zlib1g-dev libcsv-dev libcli11-dev; do
+  have_pkg "$pkg" || need+=("$pkg")
+done
 # Small tools of the documentation and picture tests: groff lints the manual
 # pages, xmllint parses the wind rose.
 for pkg in groff-base libxml2-utils; do

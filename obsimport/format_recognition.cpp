@@ -1,0 +1,24 @@
+#include "obsimport/format_recognition.h"
+
+#include "obsimport/global_hourly.h"
+#include "obsimport/isd_line.h"
+
+namespace obsimport {
+
+InputFormat recogniseFormat(std::string_view firstLine, bool genericGiven) {
+  if (looksLikeGlobalHourlyHeader(firstLine)) return InputFormat::GlobalHourly;
+  if (looksLikeIsdLine(firstLine)) return InputFormat::IsdFullFormat;
+  return genericGiven ? InputFormat::GenericCsv : InputFormat::Unknown;
+}
+
+const char* formatName(InputFormat format) {
+  switch (format) {
+    case InputFormat::IsdFullFormat: return "ISD full format";
+    case InputFormat::GlobalHourly: return "global-hourly CSV";
+    case InputFormat::GenericCsv: return "generic CSV";
+    case InputFormat::Unknown: break;
+  }
+  return "unknown";
+}
+
+}  // namespace obsimport

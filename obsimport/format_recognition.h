@@ -1,0 +1,16 @@
+// Which reader an input needs, from its first line: never from its name.
+#pragma once
+
+#include <string_view>
+
+namespace obsimport {
+
+enum class InputFormat { IsdFullFormat, GlobalHourly, GenericCsv, Unknown };
+
+// `genericGiven`: the options name the time columns of a generic CSV, so a
+// first line that is neither of the ISD shapes starts one.
+InputFormat recogniseFormat(std::string_view firstLine, bool genericGiven);
+
+const char* formatName(InputFormat format);
+
+}  // namespace obsimport

@@ -1,0 +1,41 @@
+// The choice of one report per hour, in one pass with one pending hour:
+// a report at time t belongs to the hour nearest to t (half past goes to
+// the next hour); per hour the report nearest to it is kept, at equal
+// distance the earlier, at the same time the first offered.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "obsimport/report.h"
+
+namespace obsimport {
+
+struct Hour {
+  std::int64_t start = 0;  // seconds of the hour
+  Report report;           // the report chosen for it
+};
+
+enum class Offer {
+  Taken,        // the report is now its hour's choice
+  NotNearest,   // its hour keeps a nearer (or earlier) report
+  OutsideYear,  // its hour is not in the year asked for
+  OutOfOrder,   // its hour is earlier than the latest hour begun
+};
+
+class HourSelector {
+ public:
+  explicit HourSelector(std::optional<int> year = std::nullopt) : year_(year) {}
+
+  // Offers a report. When it begins a new hour, the pending hour is
+  // finished and returned in `finished`.
+  Offer offer(const Report& report, std::optional<Hour>& finished);
+  // The pending hour, at the end of the input.
+  std::optional<Hour> finish();
+
+ private:
+  std::optional<int> year_;
+  std::optional<Hour> pending_;
+};
+
+}  // namespace obsimport

@@ -1,0 +1,213 @@
+#include "obsimport/importer.h"
+
+#include <sys/stat.h>
+
+#include "obsimport/csv_rows.h"
+#include "obsimport/format_recognition.h"
+#include "obsimport/global_hourly.h"
+#include "obsimport/hour_selection.h"
+#include "obsimport/input_stream.h"
+#include "obsimport/isd_line.h"
+#include "obsimport/line_reader.h"
+#include "obsimport/progress.h"
+#include "obsimport/record_writer.h"
+
+namespace obsimport {
+
+namespace {
+
+class Import {
+ public:
+  Import(const ImportOptions& options, std::FILE* err, bool progressBar)
+      : options_(options), err_(err), warnings_(err), selector_(options.year),
+        progress_(err, totalBytes(options.inputs), progressBar) {}
+
+  int run() {
+    if (!output_.open(options_.output)) return fail(output_.error());
+    for (const std::string& input : options_.inputs)
+      if (!readInput(input)) return fail(failure_);
+    if (std::optional<Hour> last = selector_.finish()) writeHour(*last);
+    progress_.finish();
+    warnings_.finish();
+    printSummary(err_, counts_, options_.dropIncompleteWind);
+    if (!output_.error().empty()) return fail(output_.error());
+    if (counts_.hoursWritten == 0) return fail("nothing written: no hour has a usable report");
+    if (!output_.commit()) return fail(output_.error());
+    return 0;
+  }
+
+  const Counts& counts() const { return counts_; }
+
+ private:
+  static std::uint64_t totalBytes(const std::vector<std::string>& inputs) {
+    std::uint64_t total = 0;
+    for (const std::string& path : inputs) {
+      struct stat st {};
+      if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) total += std::uint64_t(st.st_size);
+    }
+    return total;
+  }
+
+  int fail(const std::string& message) {
+    progress_.finish();
+    output_.abandon();
+    std::fprintf(err_, "obsimport: %s\n", message.c_str());
+    return 1;
+  }
+
+  bool inputFailed(const std::string& path, const std::string& why) {
+    failure_ = path + ": " + why;
+    return false;
+  }
+
+  bool readInput(const std::string& path) {
+    InputStream stream;
+    if (!stream.open(path)) return inputFailed(path, "cannot be opened: " + stream.error());
+    LineReader lines(stream);
+    std::string_view line;
+    bool any = false;
+    while (lines.next(line))
+      if (!line.empty()) {
+        any = true;
+        break;
+      }
+    if (stream.failed()) return inputFailed(path, "cannot be decompressed: " + stream.error());
+    if (!any) return inputFailed(path, "holds no lines");
+    const InputFormat format = recogniseFormat(line, options_.generic.given());
+    if (format == InputFormat::Unknown)
+      return inputFailed(path,
+                         "not recognised: neither ISD full format nor global-hourly CSV (a generic CSV "
+                         "needs --time or --date-parts)");
+    path_ = &path;
+    bool ok = true;
+    if (format == InputFormat::IsdFullFormat) ok = readIsd(stream, lines, line);
+    else ok = readCsv(stream, lines, line, format);
+    if (!ok) return false;
+    if (stream.failed()) return inputFailed(path, "cannot be decompressed: " + stream.error());
+    return true;
+  }
+
+  bool readIsd(InputStream& stream, LineReader& lines, std::string_view line) {
+    Report report;
+    do {
+      if (lines.lineTooLong()) {
+        unreadable(lines.lineNumber(), "longer than 1 MiB");
+      } else {
+        take(readIsdLine(line, report), report, lines.lineNumber());
+      }
+      progress_.update(doneBefore_ + stream.bytesTaken());
+    } while (lines.next(line));
+    doneBefore_ += stream.bytesTaken();
+    return true;
+  }
+
+  bool readCsv(InputStream& stream, LineReader& lines, std::string_view line, InputFormat format) {
+    const char delimiter = format == InputFormat::GenericCsv ? options_.generic.delimiter : ',';
+    CsvRows rows(delimiter);
+    GlobalHourlyReader globalHourly;
+    GenericCsvReader generic(options_.generic);
+    bool header = true;
+    int skip = format == InputFormat::GenericCsv ? options_.generic.skipLines : 0;
+    Report report;
+    const auto row = [&]() -> bool {
+      if (rows.rowTooLong()) {
+        if (header) return inputFailed(*path_, "the header row is longer than 1 MiB");
+        unreadable(rows.rowStartLine(), "row longer than 1 MiB");
+        return true;
+      }
+      if (header) {
+        header = false;
+        if (format == InputFormat::GenericCsv) {
+          const std::string lacking = generic.readHeader(rows);
+          if (!lacking.empty()) return inputFailed(*path_, "the header row has no column " + lacking);
+        } else {
+          globalHourly.readHeader(rows);
+        }
+        return true;
+      }
+      const LineResult r = format == InputFormat::GenericCsv ? generic.readRow(rows, report)
+                                                             : globalHourly.readRow(rows, report);
+      take(r, report, rows.rowStartLine());
+      return true;
+    };
+    do {
+      if (skip > 0 && lines.lineNumber() <= skip) continue;
+      if (lines.lineTooLong()) {
+        if (header) return inputFailed(*path_, "the header row is longer than 1 MiB");
+        unreadable(lines.lineNumber(), "longer than 1 MiB");
+        continue;
+      }
+      if (rows.feed(line, lines.lineNumber()) && !row()) return false;
+      progress_.update(doneBefore_ + stream.bytesTaken());
+    } while (lines.next(line));
+    if (rows.finish() && !row()) return false;
+    doneBefore_ += stream.bytesTaken();
+    if (header) return inputFailed(*path_, "no header row");
+    return true;
+  }
+
+  void unreadable(long lineNumber, const char* reason) {
+    ++counts_.reportsRead;
+    ++counts_.unreadable;
+    warnings_.unreadable(*path_, lineNumber, reason);
+  }
+
+  void take(const LineResult& r, Report& report, long lineNumber) {
+    if (r.kind == LineKind::Nothing) return;
+    if (r.kind == LineKind::Unreadable) return unreadable(lineNumber, r.reason);
+    if (options_.station) report.station = *options_.station;
+    if (report.station < 0) return unreadable(lineNumber, "no station number in its ids");
+    ++counts_.reportsRead;
+    if (report.typeNotUsed) {
+      ++counts_.typeNotUsed;
+      return;
+    }
+    std::optional<Hour> finished;
+    switch (selector_.offer(report, finished)) {
+      case Offer::OutsideYear: ++counts_.outsideYear; break;
+      case Offer::OutOfOrder:
+        ++counts_.outOfOrder;
+        warnings_.outOfOrder(*path_, lineNumber);
+        break;
+      case Offer::Taken:
+      case Offer::NotNearest: break;
+    }
+    if (finished) writeHour(*finished);
+  }
+
+  void writeHour(const Hour& hour) {
+    ++counts_.used;
+    const HourFields& f = hour.report.fields;
+    if (options_.dropIncompleteWind && (f.windDirection.has_value() != f.windSpeed.has_value())) {
+      ++counts_.droppedIncompleteWind;
+      return;
+    }
+    char record[RECORD_LENGTH + 2];
+    formatRecord(hour.report.station, hour.start, f, record);
+    output_.write(record, sizeof record);
+    ++counts_.hoursWritten;
+    counts_.countMissing(f);
+  }
+
+  const ImportOptions& options_;
+  std::FILE* err_;
+  Warnings warnings_;
+  HourSelector selector_;
+  Progress progress_;
+  RecordOutput output_;
+  Counts counts_;
+  const std::string* path_ = nullptr;
+  std::string failure_;
+  std::uint64_t doneBefore_ = 0;
+};
+
+}  // namespace
+
+int runImport(const ImportOptions& options, std::FILE* err, bool progressBar, Counts* counts) {
+  Import import(options, err, progressBar);
+  const int status = import.run();
+  if (counts != nullptr) *counts = import.counts();
+  return status;
+}
+
+}  // namespace obsimport

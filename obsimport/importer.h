@@ -1,0 +1,29 @@
+// One import: every input read in order as one stream, each through the
+// reader its first line calls for, the hours chosen and written.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "obsimport/generic_csv.h"
+#include "obsimport/summary.h"
+
+namespace obsimport {
+
+struct ImportOptions {
+  std::vector<std::string> inputs;
+  std::string output;  // empty: standard output
+  std::optional<int> station;
+  std::optional<int> year;
+  bool dropIncompleteWind = false;
+  GenericCsvOptions generic;
+};
+
+// Runs the import; the warnings, the summary and a failure's message go to
+// `err`. Returns the exit status: 0, or 1 when an input fails or nothing is
+// written (the output file is then left as it was).
+int runImport(const ImportOptions& options, std::FILE* err, bool progressBar, Counts* counts = nullptr);
+
+}  // namespace obsimport

@@ -1,0 +1,90 @@
+#include "obsimport/isd_values.h"
+
+#include <algorithm>
+
+#include "obsimport/text.h"
+
+namespace obsimport {
+
+namespace {
+
+// The tenths of one cover value when it is usable: present, of good
+// quality, and a known code (the codes 10 and 99 are not).
+std::optional<int> usableOktas(const CoverValue& v) {
+  if (v.code.size() != 2 || v.quality.size() != 1 || isBadQuality(v.quality)) return std::nullopt;
+  const int code = digitsValue(v.code);
+  if (code < 0 || code > 9) return std::nullopt;
+  return code;
+}
+
+std::optional<int> totalCoverOf(const IsdValues& v) {
+  if (const auto oktas = usableOktas(v.totalCoverage)) return tenthsFromOktas(*oktas);
+  int largest = -1;
+  for (const CoverValue& layer : v.layers)
+    if (const auto oktas = usableOktas(layer)) largest = std::max(largest, *oktas);
+  if (largest < 0) {
+    for (const CoverValue& s : v.summations) {
+      if (s.code.size() != 1 || s.quality.size() != 1 || isBadQuality(s.quality)) continue;
+      if (const auto oktas = oktasFromSummation(digitsValue(s.code))) largest = std::max(largest, *oktas);
+    }
+  }
+  if (largest < 0) return std::nullopt;
+  return tenthsFromOktas(largest);
+}
+
+}  // namespace
+
+bool isBadQuality(std::string_view quality) {
+  return quality.size() == 1 && (quality[0] == '2' || quality[0] == '3' || quality[0] == '6' || quality[0] == '7');
+}
+
+int stationOf(std::string_view usaf, std::string_view wban) {
+  const int w = wban.size() == 5 ? digitsValue(wban) : -1;
+  if (w >= 0 && w != 99999) return w;
+  if (usaf.size() < 5) return -1;
+  return digitsValue(usaf.substr(0, 5));
+}
+
+bool isTypeNeverUsed(std::string_view reportType) {
+  const std::string_view t = trimBlanks(reportType);
+  return t == "SOD" || t == "SOM" || t == "FM-16";
+}
+
+const char* decodeIsdValues(const IsdValues& v, Report& report) {
+  if (v.direction.size() != 3 || !allDigits(v.direction)) return "wind direction is not 3 digits";
+  if (v.speed.size() != 4 || !allDigits(v.speed)) return "wind speed is not 4 digits";
+  if (v.ceiling.size() != 5 || !allDigits(v.ceiling)) return "ceiling is not 5 digits";
+  if (v.temperature.size() != 5 || (v.temperature[0] != '+' && v.temperature[0] != '-') ||
+      !allDigits(v.temperature.substr(1)))
+    return "temperature is not a sign and 4 digits";
+
+  report.typeNotUsed = isTypeNeverUsed(v.reportType);
+  report.station = stationOf(v.usaf, v.wban);
+  HourFields& f = report.fields;
+  f = HourFields{};
+
+  const int speed = digitsValue(v.speed);
+  const int degrees = digitsValue(v.direction);
+  const bool calmType = v.windType == "C";
+  std::optional<int> knots;
+  if (speed != 9999 && !isBadQuality(v.speedQuality)) knots = knotsFrom(Decimal{speed, 1, false}, SpeedUnit::MetresPerSecond);
+  std::optional<int> direction;
+  const bool noWind = calmType && speed == 9999;  // not observed, not a calm
+  if (degrees != 999 && !isBadQuality(v.directionQuality) && v.windType != "V" && !noWind)
+    direction = directionCode(Decimal::whole(degrees));
+  setWind(f, direction, knots);
+
+  const int ceiling = digitsValue(v.ceiling);
+  if (ceiling != 99999 && !isBadQuality(v.ceilingQuality))
+    f.ceiling = ceiling == 22000 ? Ceiling{Ceiling::Unlimited, 0} : ceilingFrom(Decimal::whole(ceiling), LengthUnit::Metres);
+
+  const int tenths = digitsValue(v.temperature.substr(1));
+  if (tenths != 9999 && !isBadQuality(v.temperatureQuality))
+    f.temperature = fahrenheitFrom(Decimal{v.temperature[0] == '-' ? -tenths : tenths, 1, false}, TemperatureUnit::Celsius);
+
+  f.totalCover = totalCoverOf(v);
+  if (const auto oktas = usableOktas(v.opaqueCoverage)) f.opaqueCover = tenthsFromOktas(*oktas);
+  return nullptr;
+}
+
+}  // namespace obsimport

@@ -1,0 +1,22 @@
+// obsimport: hourly surface observations of today's sources into the
+// compressed records that sfobex expands.
+//
+//   obsimport [OPTIONS] INPUT... [-o OUT.CMP]
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "obsimport/importer.h"
+#include "obsimport/options.h"
+
+int main(int argc, char** argv) {
+  try {
+    const obsimport::CommandLine line = obsimport::readCommandLine(argc, argv);
+    if (line.outcome == obsimport::CommandLine::Exit) return line.status;
+    return obsimport::runImport(line.options, stderr, ::isatty(STDERR_FILENO) == 1);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "obsimport: %s\n", e.what());
+    return 1;
+  }
+}

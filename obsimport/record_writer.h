@@ -1,0 +1,45 @@
+// The compressed record of an hour (28 columns: station, date and hour,
+// ceiling, wind direction and speed, temperature, total and opaque cover;
+// a missing field is blanks) and the output it goes to: standard output,
+// or a file written under a temporary name beside it and renamed when the
+// run succeeds, so that a failed run leaves no half file and the old file
+// as it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "obsimport/rules.h"
+
+namespace obsimport {
+
+inline constexpr std::size_t RECORD_LENGTH = 28;
+
+// The record's 28 characters followed by CR LF.
+void formatRecord(int station, std::int64_t hourStart, const HourFields& fields, char out[RECORD_LENGTH + 2]);
+
+class RecordOutput {
+ public:
+  ~RecordOutput();
+
+  // Standard output when `path` is empty. False, with `error()`, when the
+  // temporary file cannot be made.
+  bool open(const std::string& path);
+  bool write(const char* record, std::size_t size);
+  // Writes what is buffered and, for a file, renames it into place.
+  bool commit();
+  // Drops a file begun; standard output keeps what it got.
+  void abandon();
+  const std::string& error() const { return error_; }
+
+ private:
+  bool flush();
+
+  int fd_ = -1;
+  std::string path_, temporary_;
+  std::string error_;
+  char buffer_[1 << 16];
+  std::size_t used_ = 0;
+};
+
+}  // namespace obsimport

@@ -1,0 +1,32 @@
+// Small helpers on character ranges shared by the readers.
+#pragma once
+
+#include <string_view>
+
+namespace obsimport {
+
+inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+inline std::string_view trimBlanks(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+inline bool allDigits(std::string_view s) {
+  for (char c : s)
+    if (!isDigit(c)) return false;
+  return true;
+}
+
+// The value of a run of digits (at most nine); -1 when it is empty or holds
+// anything else.
+inline int digitsValue(std::string_view s) {
+  if (s.empty() || s.size() > 9 || !allDigits(s)) return -1;
+  int v = 0;
+  for (char c : s) v = v * 10 + (c - '0');
+  return v;
+}
+
+}  // namespace obsimport
