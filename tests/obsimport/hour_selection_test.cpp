@@ -1,0 +1,99 @@
+// The hour window: its edges, the nearest report, ties, the year and the
+// order of hours.
+#include "obsimport/hour_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "obsimport/civil_time.h"
+
+namespace obsimport {
+namespace {
+
+std::int64_t at(int day, int hour, int minute, int second = 0) {
+  return secondsOf(CivilTime{2020, 12, day, hour, minute, second});
+}
+
+Report report(std::int64_t time, int tag) {
+  Report r;
+  r.time = time;
+  r.station = tag;  // tells the reports apart
+  return r;
+}
+
+struct Chosen {
+  std::int64_t hour;
+  int tag;
+  bool operator==(const Chosen&) const = default;
+};
+
+// Offers the reports in order; returns the hours chosen and the offers.
+std::vector<Chosen> select(const std::vector<Report>& reports, std::vector<Offer>* offers = nullptr,
+                           std::optional<int> year = std::nullopt) {
+  HourSelector selector(year);
+  std::vector<Chosen> out;
+  for (const Report& r : reports) {
+    std::optional<Hour> finished;
+    const Offer o = selector.offer(r, finished);
+    if (offers) offers->push_back(o);
+    if (finished) out.push_back({finished->start, finished->report.station});
+  }
+  if (auto last = selector.finish()) out.push_back({last->start, last->report.station});
+  return out;
+}
+
+TEST(HourSelectionTest, WindowEdges) {
+  struct Case {
+    std::int64_t time;
+    std::int64_t hour;
+  } cases[] = {
+      {at(1, 10, 0), at(1, 10, 0)},        {at(1, 10, 29, 59), at(1, 10, 0)},
+      {at(1, 10, 30), at(1, 11, 0)},       {at(1, 9, 30), at(1, 10, 0)},
+      {at(1, 9, 29, 59), at(1, 9, 0)},     {at(31, 23, 30), secondsOf(CivilTime{2021, 1, 1, 0, 0, 0})},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nearestHour(c.time), c.hour);
+  EXPECT_EQ(civilOf(at(29, 13, 0)).day, 29);
+  const CivilTime leap = civilOf(secondsOf(CivilTime{2000, 2, 29, 23, 59, 59}));
+  EXPECT_EQ((std::vector<int>{leap.year, leap.month, leap.day, leap.hour, leap.minute, leap.second}),
+            (std::vector<int>{2000, 2, 29, 23, 59, 59}));
+}
+
+TEST(HourSelectionTest, NearestThenEarlierThenFirst) {
+  std::vector<Offer> offers;
+  const std::vector<Chosen> got = select(
+      {
+          report(at(1, 9, 35), 1),   // hour 10, 25 minutes before
+          report(at(1, 9, 55), 2),   // 5 before: nearer
+          report(at(1, 10, 5), 3),   // 5 after: as near, later
+          report(at(1, 9, 55), 4),   // same time as 2: the first read stays
+          report(at(1, 10, 30), 5),  // half past: the next hour
+          report(at(1, 11, 20), 6),  // hour 11, 20 after
+          report(at(1, 10, 40), 7),  // hour 11, 20 before: as near and earlier
+          report(at(1, 13, 0), 8),   // hour 12 has no report
+      },
+      &offers);
+  EXPECT_EQ(got, (std::vector<Chosen>{{at(1, 10, 0), 2}, {at(1, 11, 0), 7}, {at(1, 13, 0), 8}}));
+  EXPECT_EQ(offers, (std::vector<Offer>{Offer::Taken, Offer::Taken, Offer::NotNearest, Offer::NotNearest,
+                                        Offer::Taken, Offer::Taken, Offer::Taken, Offer::Taken}));
+}
+
+TEST(HourSelectionTest, OutOfOrderAndTheYear) {
+  std::vector<Offer> offers;
+  const std::vector<Chosen> got = select(
+      {
+          report(secondsOf(CivilTime{2019, 12, 31, 23, 20, 0}), 1),  // 2019
+          report(secondsOf(CivilTime{2019, 12, 31, 23, 45, 0}), 2),  // rounds into 2020
+          report(at(1, 5, 0), 3),
+          report(at(1, 4, 50), 4),  // the same hour as 3
+          report(at(1, 3, 0), 5),   // before the hour begun
+          report(at(31, 23, 40), 6),  // rounds into 2021
+      },
+      &offers, 2020);
+  EXPECT_EQ(got, (std::vector<Chosen>{{secondsOf(CivilTime{2020, 1, 1, 0, 0, 0}), 2}, {at(1, 5, 0), 3}}));
+  EXPECT_EQ(offers, (std::vector<Offer>{Offer::OutsideYear, Offer::Taken, Offer::Taken, Offer::NotNearest,
+                                        Offer::OutOfOrder, Offer::OutsideYear}));
+}
+
+}  // namespace
+}  // namespace obsimport

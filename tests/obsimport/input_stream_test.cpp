@@ -1,0 +1,106 @@
+// Plain and gzip input: members, truncation, trailing data, and lines of
+// any length in a bounded buffer.
+#include "obsimport/input_stream.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "obsimport/line_reader.h"
+
+namespace obsimport {
+namespace {
+
+std::string gzipped(const std::string& text) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, 6, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&z, uLong(text.size())) + 32, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  z.avail_in = uInt(text.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = uInt(out.size());
+  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+class InputStreamTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/obsimport-input-XXXXXX";
+    const int fd = ::mkstemp(name);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    path_ = name;
+  }
+  void TearDown() override { ::unlink(path_.c_str()); }
+
+  // The lines of a file holding the bytes, and the error of its stream.
+  std::vector<std::string> linesOf(const std::string& bytes, std::string& error,
+                                   std::vector<bool>* tooLong = nullptr) {
+    std::FILE* f = std::fopen(path_.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    InputStream in;
+    EXPECT_TRUE(in.open(path_));
+    LineReader reader(in);
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (reader.next(line)) {
+      lines.emplace_back(line.substr(0, 20));
+      if (tooLong) tooLong->push_back(reader.lineTooLong());
+    }
+    error = in.error();
+    return lines;
+  }
+
+  std::string path_;
+};
+
+TEST_F(InputStreamTest, PlainAndGzipGiveTheSameLines) {
+  const std::string text = "first\r\nsecond\n\nlast without end";
+  const std::vector<std::string> expected = {"first", "second", "", "last without end"};
+  std::string error;
+  EXPECT_EQ(linesOf(text, error), expected);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(linesOf(gzipped(text), error), expected);
+  EXPECT_EQ(error, "");
+  // two members are one stream
+  EXPECT_EQ(linesOf(gzipped("first\r\nsec") + gzipped("ond\n\nlast without end"), error), expected);
+  EXPECT_EQ(error, "");
+}
+
+TEST_F(InputStreamTest, DamagedGzipFails) {
+  const std::string whole = gzipped(std::string(100000, 'x') + "\n");
+  std::string error;
+  linesOf(whole.substr(0, whole.size() - 4), error);
+  EXPECT_EQ(error, "truncated gzip stream");
+  linesOf(whole + "trailing", error);
+  EXPECT_EQ(error, "other data after the gzip stream");
+  linesOf(whole + "\x1f", error);
+  EXPECT_EQ(error, "other data after the gzip stream");
+  std::string damaged = whole;
+  damaged[20] = char(damaged[20] ^ 0x55);
+  damaged[21] = char(damaged[21] ^ 0x55);
+  linesOf(damaged, error);
+  EXPECT_EQ(error.substr(0, 17), "damaged gzip data");
+  linesOf("\x1f\x8b", error);
+  EXPECT_EQ(error, "truncated gzip stream");
+}
+
+TEST_F(InputStreamTest, LongLinesKeepTheirStart) {
+  const std::string longLine = "start" + std::string(3 * LineReader::MAX_LINE, 'y');
+  std::vector<bool> tooLong;
+  std::string error;
+  EXPECT_EQ(linesOf("a\n" + longLine + "\nb\n" + longLine, error, &tooLong),
+            (std::vector<std::string>{"a", longLine.substr(0, 20), "b", longLine.substr(0, 20)}));
+  EXPECT_EQ(tooLong, (std::vector<bool>{false, true, false, true}));
+}
+
+}  // namespace
+}  // namespace obsimport
