@@ -42,7 +42,8 @@ bool LineReader::next(std::string_view& line) {
     scanned = end_ - begin_;
     if (scanned >= MAX_LINE) return takeLongLine(line);
     if (!refill()) {
-      if (end_ == begin_) return false;
+      // A failed input gives no cut-off last line.
+      if (end_ == begin_ || input_.failed()) return false;
       // a last line without a line end
       base = buffer_.get() + begin_;
       std::size_t length = end_ - begin_;
