@@ -1,6 +1,7 @@
 #include "obsimport/isd_line.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <iterator>
 
 #include "obsimport/civil_time.h"
 #include "obsimport/isd_values.h"
@@ -17,23 +18,43 @@ std::string_view columns(std::string_view line, std::size_t first, std::size_t l
   return line.substr(first - 1, last - first + 1);
 }
 
-// The additional data section: from "ADD" in columns 106-108 to the first
-// "REM", "EQD" or "QNN"; empty when there is none.
-std::string_view additionalSection(std::string_view line) {
-  if (line.size() < kFixedPart + 3 || line.substr(kFixedPart, 3) != "ADD") return {};
-  std::string_view section = line.substr(kFixedPart + 3);
-  std::size_t end = section.size();
-  for (std::string_view marker : {"REM", "EQD", "QNN"}) end = std::min(end, section.find(marker));
-  return section.substr(0, end);
-}
+// Where the groups the rules use begin in the additional data section
+// (after the identifier; npos when absent), found in one pass over the
+// section: it runs from "ADD" in columns 106-108 to the first "REM", "EQD"
+// or "QNN", and each group counts at the first occurrence of its
+// identifier.
+struct SectionGroups {
+  std::string_view section;
+  std::size_t gf = std::string_view::npos;
+  std::size_t ga[6], gd[6];
 
-// The text after the first occurrence of the identifier, when at least
-// `length` characters follow it; empty otherwise.
-std::string_view group(std::string_view section, std::string_view id, std::size_t length) {
-  const std::size_t at = section.find(id);
-  if (at == std::string_view::npos || section.size() - at - id.size() < length) return {};
-  return section.substr(at + id.size(), length);
-}
+  explicit SectionGroups(std::string_view line) {
+    std::fill(std::begin(ga), std::end(ga), std::string_view::npos);
+    std::fill(std::begin(gd), std::end(gd), std::string_view::npos);
+    if (line.size() < kFixedPart + 3 || line.substr(kFixedPart, 3) != "ADD") return;
+    const std::string_view rest = line.substr(kFixedPart + 3);
+    std::size_t i = 0;
+    for (; i + 3 <= rest.size(); ++i) {
+      const char a = rest[i], b = rest[i + 1], c = rest[i + 2];
+      if ((a == 'R' && b == 'E' && c == 'M') || (a == 'E' && b == 'Q' && c == 'D') || (a == 'Q' && b == 'N' && c == 'N'))
+        break;
+      if (a != 'G') continue;
+      if (b == 'F' && c == '1') {
+        if (gf == std::string_view::npos) gf = i + 3;
+      } else if ((b == 'A' || b == 'D') && c >= '1' && c <= '6') {
+        std::size_t& at = (b == 'A' ? ga : gd)[c - '1'];
+        if (at == std::string_view::npos) at = i + 3;
+      }
+    }
+    section = rest.substr(0, i + 3 <= rest.size() ? i : rest.size());
+  }
+
+  // The `length` characters after an identifier; empty when absent or cut short.
+  std::string_view group(std::size_t at, std::size_t length) const {
+    if (at == std::string_view::npos || at > section.size() || section.size() - at < length) return {};
+    return section.substr(at, length);
+  }
+};
 
 bool readDateTime(std::string_view text, CivilTime& t) {
   if (text.size() != 12 || !allDigits(text)) return false;
@@ -73,18 +94,14 @@ LineResult readIsdLine(std::string_view line, Report& report) {
   v.temperature = columns(line, 88, 92);
   v.temperatureQuality = columns(line, 93, 93);
 
-  const std::string_view section = additionalSection(line);
-  if (const std::string_view gf = group(section, "GF1", 5); !gf.empty()) {
+  const SectionGroups groups(line);
+  if (const std::string_view gf = groups.group(groups.gf, 5); !gf.empty()) {
     v.totalCoverage = {gf.substr(0, 2), gf.substr(4, 1)};
     v.opaqueCoverage = {gf.substr(2, 2), gf.substr(4, 1)};
   }
-  char id[4] = "GA1";
   for (int i = 0; i < 6; ++i) {
-    id[2] = char('1' + i);
-    id[1] = 'A';
-    if (const std::string_view ga = group(section, id, 3); !ga.empty()) v.layers[i] = {ga.substr(0, 2), ga.substr(2, 1)};
-    id[1] = 'D';
-    if (const std::string_view gd = group(section, id, 4); !gd.empty()) v.summations[i] = {gd.substr(0, 1), gd.substr(3, 1)};
+    if (const std::string_view ga = groups.group(groups.ga[i], 3); !ga.empty()) v.layers[i] = {ga.substr(0, 2), ga.substr(2, 1)};
+    if (const std::string_view gd = groups.group(groups.gd[i], 4); !gd.empty()) v.summations[i] = {gd.substr(0, 1), gd.substr(3, 1)};
   }
 
   if (const char* reason = decodeIsdValues(v, report)) return {LineKind::Unreadable, reason};

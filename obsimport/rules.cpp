@@ -14,8 +14,13 @@ Wide powerOfTen(int n) {
   return p;
 }
 
-// n / d rounded half up, for n >= 0 and d > 0.
-Wide roundHalfUp(Wide n, Wide d) { return (2 * n + d) / (2 * d); }
+// n / d rounded half up, for n >= 0 and d > 0; in 64 bits when they fit,
+// which is every value of an ISD line.
+Wide roundHalfUp(Wide n, Wide d) {
+  constexpr Wide kNarrow = Wide(1) << 60;
+  if (n < kNarrow && d < kNarrow) return std::int64_t(2 * n + d) / std::int64_t(2 * d);
+  return (2 * n + d) / (2 * d);
+}
 
 // n / d rounded half away from zero, for d > 0.
 Wide roundHalfAway(Wide n, Wide d) { return n < 0 ? -roundHalfUp(-n, d) : roundHalfUp(n, d); }
