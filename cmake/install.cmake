@@ -8,7 +8,7 @@
 # share/doc/<project>/. A program that is not part of the build is left out.
 include(GNUInstallDirs)
 
-set(_weatherobs_programs wfdist sfobex windrose)
+set(_weatherobs_programs wfdist sfobex windrose obsimport)
 foreach(_program IN LISTS _weatherobs_programs)
   if(TARGET ${_program})
     install(TARGETS ${_program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
@@ -42,17 +42,20 @@ set(CPACK_PACKAGE_DESCRIPTION
     "wfdist prints the wind frequency distribution of one station and year from \
 80-column observation cards; windrose draws the same tally as an SVG wind \
 rose; sfobex edits a compressed hourly file for completeness or expands it \
-into the observation cards that wfdist reads.")
+into the observation cards that wfdist reads; obsimport makes that compressed \
+file from today's hourly observations (ISD full format, global-hourly CSV, \
+other CSV).")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-# The programs need the C and C++ runtime libraries and nothing else.
+# The programs need the C and C++ runtime libraries; obsimport also zlib and
+# libcsv.
 find_program(WEATHEROBS_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(WEATHEROBS_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, zlib1g, libcsv3")
 endif()
 include(CPack)

@@ -37,11 +37,11 @@ done
 [ "$(dpkg-deb -f "$deb" Package)" = weatherobs ] || problem "package name $(dpkg-deb -f "$deb" Package)"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || problem "no maintainer"
 [ -n "$(dpkg-deb -f "$deb" Description)" ] || problem "no description"
-# The C and C++ runtime libraries and nothing else.
+# The C and C++ runtime libraries, and obsimport's gzip and CSV libraries.
 depends=$(dpkg-deb -f "$deb" Depends)
 for dep in $(tr ',' '\n' <<< "$depends" | sed 's/(.*)//; s/ //g'); do
   case $dep in
-    libc6 | libstdc++6 | libgcc-s1) ;;
+    libc6 | libstdc++6 | libgcc-s1 | zlib1g | libcsv3) ;;
     libasan* | libubsan*) [ "${SANITIZED:-0}" = 1 ] || problem "dependency $dep in a build without sanitizers" ;;
     *) problem "unexpected dependency $dep (Depends: $depends)" ;;
   esac

@@ -93,5 +93,15 @@ if has sfobex; then
   fi
 fi
 
+if has obsimport; then
+  python3 "$source/examples/make_isd.py" --days 3 --gzip "$work/station.isd.gz"
+  installed obsimport station.isd.gz -o imported.cmp > "$work/import.out" 2> "$work/import.err"
+  status=$?
+  [ "$status" = 0 ] || problem "installed obsimport: status $status: $(cat "$work/import.err")"
+  [ "$(grep -c '' "$work/imported.cmp" 2>/dev/null)" = 72 ] ||
+    problem "installed obsimport: $(grep -c '' "$work/imported.cmp" 2>/dev/null) records, expected 72"
+  grep -q '^obsimport: summary' "$work/import.err" || problem "installed obsimport: no summary"
+fi
+
 if [ "$fail" = 0 ]; then echo "install: passed"; else echo "install: failed"; fi
 exit "$fail"
