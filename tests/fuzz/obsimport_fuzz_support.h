@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
+#include "obsimport/csv_rows.h"
 #include "obsimport/record_writer.h"
 #include "obsimport/report.h"
 
@@ -39,6 +41,18 @@ inline void checkReport(const obsimport::Report& r) {
   if (record[28] != '\r' || record[29] != '\n') fail("record end");
   for (std::size_t i = 0; i < obsimport::RECORD_LENGTH; ++i)
     if (std::strchr(i < 13 ? "0123456789" : "0123456789 -", record[i]) == nullptr) fail("record character");
+}
+
+// Feeds the text line by line to the rows; calls `row()` for each row ended.
+template <class OnRow>
+void feedLines(obsimport::CsvRows& rows, std::string_view text, long& number, OnRow row) {
+  while (!text.empty()) {
+    const std::size_t nl = text.find('\n');
+    if (rows.feed(text.substr(0, nl), ++number)) row();
+    if (nl == std::string_view::npos) break;
+    text.remove_prefix(nl + 1);
+  }
+  if (rows.finish()) row();
 }
 
 }  // namespace obsimport_fuzz

@@ -33,12 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reader.readRow(rows, report).kind == obsimport::LineKind::Report) obsimport_fuzz::checkReport(report);
   };
   if (!ownHeader && rows.feed(kHeader, ++number)) row();
-  while (!text.empty()) {
-    const std::size_t nl = text.find('\n');
-    if (rows.feed(text.substr(0, nl), ++number)) row();
-    if (nl == std::string_view::npos) break;
-    text.remove_prefix(nl + 1);
-  }
-  if (rows.finish()) row();
+  obsimport_fuzz::feedLines(rows, text, number, row);
   return 0;
 }

@@ -11,6 +11,26 @@ import sys
 import tempfile
 
 
+def on_terminal(obsimport, input_path):
+    """Runs obsimport with standard error on a pseudo-terminal: its status and
+    everything it wrote there."""
+    master, slave = pty.openpty()
+    p = subprocess.Popen([obsimport, input_path], stdout=subprocess.DEVNULL, stderr=slave)
+    os.close(slave)
+    seen = b""
+    while True:
+        try:
+            chunk = os.read(master, 65536)
+        except OSError:  # the terminal is gone once the program has ended
+            break
+        if not chunk:
+            break
+        seen += chunk
+    status = p.wait()
+    os.close(master)
+    return status, seen
+
+
 def main():
     obsimport, make_isd = sys.argv[1:3]
     with tempfile.TemporaryDirectory() as work:
@@ -18,20 +38,7 @@ def main():
         subprocess.run([sys.executable, make_isd, "--years", "2011-2020", large], check=True)
         failures = []
 
-        master, slave = pty.openpty()
-        p = subprocess.Popen([obsimport, large], stdout=subprocess.DEVNULL, stderr=slave)
-        os.close(slave)
-        seen = b""
-        while True:
-            try:
-                chunk = os.read(master, 65536)
-            except OSError:
-                break
-            if not chunk:
-                break
-            seen += chunk
-        status = p.wait()
-        os.close(master)
+        status, seen = on_terminal(obsimport, large)
         if status != 0:
             failures.append("status %d on a terminal" % status)
         if b"\robsimport [" not in seen or b"] 100%" not in seen:
@@ -46,20 +53,7 @@ def main():
 
         small = os.path.join(work, "small.isd")
         subprocess.run([sys.executable, make_isd, "--days", "2", small], check=True)
-        master, slave = pty.openpty()
-        p = subprocess.Popen([obsimport, small], stdout=subprocess.DEVNULL, stderr=slave)
-        os.close(slave)
-        seen = b""
-        while True:
-            try:
-                chunk = os.read(master, 65536)
-            except OSError:
-                break
-            if not chunk:
-                break
-            seen += chunk
-        p.wait()
-        os.close(master)
+        _, seen = on_terminal(obsimport, small)
         if b"[" in seen:
             failures.append("a bar for a small input: %r" % seen[:200])
     for f in failures:
