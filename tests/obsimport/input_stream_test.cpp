@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,8 @@ std::string gzipped(const std::string& text) {
 class InputStreamTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/obsimport-input-XXXXXX";
-    const int fd = ::mkstemp(name);
+    std::string name = (std::filesystem::temp_directory_path() / "obsimport-input-XXXXXX").string();
+    const int fd = ::mkstemp(name.data());
     ASSERT_GE(fd, 0);
     ::close(fd);
     path_ = name;
