@@ -125,6 +125,10 @@ def main():
                     "01/01/1988,03:00,0,0,-20.5,0,0.0,-9900\n"
                     "01/01/1988,24:00,0,0,1.0,90,2.1,7620\n"})
 
+    case("generic_mostly_no_wind", ["--time", "t", "--dir", "d", "--speed", "s", "--speed-unit", "km/h",
+                                    "--station", "7", "wind.csv"],
+         {"wind.csv": "t,d,s\n2020-05-01T10:00,90,0.926\n2020-05-01T11:00,,\n2020-05-01T12:00,VRB,\n"})
+
     # Failures: a truncated gzip input leaves the old output as it was.
     whole = gzip.compress(text(two_days).encode(), mtime=0)
     case("fail_truncated_gzip", ["good.isd", "cut.gz", "-o", "out.cmp"],
