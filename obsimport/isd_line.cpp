@@ -1,6 +1,7 @@
 #include "obsimport/isd_line.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "obsimport/civil_time.h"
@@ -33,20 +34,24 @@ struct SectionGroups {
     std::fill(std::begin(gd), std::end(gd), std::string_view::npos);
     if (line.size() < kFixedPart + 3 || line.substr(kFixedPart, 3) != "ADD") return;
     const std::string_view rest = line.substr(kFixedPart + 3);
-    std::size_t i = 0;
-    for (; i + 3 <= rest.size(); ++i) {
-      const char a = rest[i], b = rest[i + 1], c = rest[i + 2];
-      if ((a == 'R' && b == 'E' && c == 'M') || (a == 'E' && b == 'Q' && c == 'D') || (a == 'Q' && b == 'N' && c == 'N'))
-        break;
-      if (a != 'G') continue;
+    std::size_t end = rest.size();
+    for (std::string_view marker : {"REM", "EQD", "QNN"}) end = std::min(end, rest.substr(0, end).find(marker));
+    section = rest.substr(0, end);
+    // Each identifier begins with G: jump from one G to the next.
+    const char* const base = section.data();
+    const char* const last = base + section.size();
+    for (const char* g = base; last - g >= 3; ++g) {
+      g = static_cast<const char*>(std::memchr(g, 'G', std::size_t(last - g)));
+      if (g == nullptr || last - g < 3) break;
+      const char b = g[1], c = g[2];
+      const std::size_t after = std::size_t(g - base) + 3;
       if (b == 'F' && c == '1') {
-        if (gf == std::string_view::npos) gf = i + 3;
+        if (gf == std::string_view::npos) gf = after;
       } else if ((b == 'A' || b == 'D') && c >= '1' && c <= '6') {
         std::size_t& at = (b == 'A' ? ga : gd)[c - '1'];
-        if (at == std::string_view::npos) at = i + 3;
+        if (at == std::string_view::npos) at = after;
       }
     }
-    section = rest.substr(0, i + 3 <= rest.size() ? i : rest.size());
   }
 
   // The `length` characters after an identifier; empty when absent or cut short.
