@@ -6,6 +6,7 @@ namespace obsimport {
 
 namespace {
 int isRowEnd(unsigned char c) { return c == '\n'; }
+constexpr std::size_t kFieldBlock = 64 * 1024;
 }  // namespace
 
 CsvRows::CsvRows(char delimiter) : delimiter_(delimiter) {
@@ -21,6 +22,9 @@ void CsvRows::reset() {
   if (csv_init(&parser_, 0) != 0) throw std::bad_alloc();
   csv_set_delim(&parser_, static_cast<unsigned char>(delimiter_));
   csv_set_term_func(&parser_, isRowEnd);
+  // libcsv grows its field buffer by this many bytes at a time; its default
+  // of 128 makes a long field cost a copy per 128 bytes.
+  csv_set_blk_size(&parser_, kFieldBlock);
 }
 
 void CsvRows::onField(void* data, std::size_t length, void* self) {
