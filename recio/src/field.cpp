@@ -158,6 +158,9 @@ RealResult parseRealField(std::string_view text, int decimals) {
     }
     cursor.advance();
   }
+  // A point or an exponent is only part of a number with a digit beside the
+  // point; a lone sign, like an empty field, is zero.
+  if (!digitsSeen && (point || !cursor.atEnd())) return {0.0f, ErrorCode::InvalidReal};
   // Without a point the last d digits are decimals.
   if (!point) scale -= std::max(decimals, 0);
 
@@ -186,7 +189,7 @@ RealResult parseRealField(std::string_view text, int decimals) {
     if (exponentNegative) exponent = -exponent;
   }
 
-  if (kept == 0) return {0.0f, ErrorCode::None};  // no digits, or only zeros
+  if (kept == 0) return {0.0f, ErrorCode::None};  // a lone sign, or only zeros
   if (lost) {
     significant[kept++] = '1';
     --scale;
