@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -451,6 +452,45 @@ TEST(Binding, InputAtItsEndWhileANameIsAsked) {
   EXPECT_EQ(c.status, 1);
   EXPECT_EQ(c.out, "File name missing or blank - please enter file name\r\nUNIT 7? ");
   EXPECT_EQ(c.err, report("F6501", "READ(CON", "end of file encountered"));
+}
+
+TEST(Binding, EndFillersOfRedirectedInputAreNoPartOfTheReply) {
+  // The run works in a folder of its own, so a wrong name stays in it.
+  ScratchDir dir;
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  struct Case {
+    std::string reply;
+    const char* bound;  // the file written, or null for F6501 at the reply
+  } cases[] = {
+      {"\x1a", nullptr},
+      {std::string("\0", 1), nullptr},
+      {std::string("\0\x1a\0", 3), nullptr},
+      {" out.dat \x1a", "out.dat"},
+      {std::string("out2.dat\0\0", 10), "out2.dat"},
+  };
+  for (const Case& k : cases) {
+    Captured c = runCaptured(
+        [](Runtime& rt) {
+          std::int32_t v = 0;
+          rt.formattedRead(5, kI5, false, v);
+          rt.formattedWrite(8, kI5, v);
+        },
+        "1\n" + k.reply);
+    if (k.bound) {
+      EXPECT_EQ(c.status, 0) << c.err;
+      EXPECT_EQ(readFile(k.bound), "    1\r\n");
+    } else {
+      EXPECT_EQ(c.status, 1);
+      EXPECT_EQ(c.err, report("F6501", "READ(CON", "end of file encountered"));
+    }
+  }
+  std::vector<std::string> made;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    made.push_back(e.path().filename().string());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (std::vector<std::string>{"out.dat", "out2.dat"}));
+  std::filesystem::current_path(before);
 }
 
 TEST(Binding, OpenErrors) {

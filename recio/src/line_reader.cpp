@@ -147,13 +147,20 @@ LineReader::Result LineReader::nextLine(std::string& line, std::size_t max) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return Result::Record;
   }
+  // A redirected reply stays in the buffer until its line feed or the end
+  // of the input is seen: only then is it known whether Ctrl-Z and NUL at its
+  // end stand at the very end of the input, where they are not data.
+  bool passed = false;  // part of a reply longer than the buffer taken already
   for (;;) {
     const char* from = buf_.get() + begin_;
     const std::size_t have = end_ - begin_;
     const void* lf = std::memchr(from, '\n', have);
-    const std::size_t len = lf ? std::size_t(static_cast<const char*>(lf) - from)
-                               : (eof_ ? lastDataLength(from, have) : have);
-    if (line.size() < max) line.append(from, std::min(len, max - line.size()));
+    std::size_t len = have;
+    if (lf) len = std::size_t(static_cast<const char*>(lf) - from);
+    else if (eof_) len = lastDataLength(from, have);
+    if (lf || eof_ || have == kBuffer) {
+      if (line.size() < max) line.append(from, std::min(len, max - line.size()));
+    }
     if (lf) {
       begin_ += len + 1;
       if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -161,10 +168,13 @@ LineReader::Result LineReader::nextLine(std::string& line, std::size_t max) {
     }
     if (eof_) {
       begin_ = end_;
-      if (line.empty() && len == 0) return Result::End;
+      if (!passed && len == 0) return Result::End;
       return Result::Record;
     }
-    begin_ = end_;
+    if (have == kBuffer) {
+      begin_ = end_;
+      passed = true;
+    }
     const Result r = fill();
     if (r == Result::ReadError) return r;
   }
