@@ -1,12 +1,15 @@
 // Whole writes and reads through a run: the console byte stream with its
 // carriage control, file records, internal records, the end of input, the
 // binding of units, and the stop, normal end and error reports.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "capture.h"
@@ -571,12 +574,134 @@ TEST(Binding, UnitsTakeTheArgumentsInTheOrderOfFirstUse) {
   EXPECT_FALSE(std::filesystem::exists(dir / "ignored"));
 }
 
-TEST(WriteErrors, FullDiskIsReportedAtTheWriteOrTheClose) {
+TEST(WriteErrors, AFileFailureIsNamedByTheBlockOfItsFirstFailedByte) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device here";
-  Captured c = runCaptured([](Runtime& rt) { rt.formattedWrite(8, kI5, std::int32_t{1}); }, "",
-                           {"/dev/full"});
-  EXPECT_EQ(c.status, 1);
-  EXPECT_EQ(c.err, report("F6422", "CLOSE(/dev/full", "no space left on device"));
+  // Records of 7 bytes: 146 of them leave the first 1024-byte block partial,
+  // 147 fill it, so the write that filled it fails.
+  const struct {
+    int records;
+    const char* statement;
+  } cases[] = {{1, "CLOSE("}, {146, "CLOSE("}, {147, "WRITE("}, {2000, "WRITE("}};
+  for (const auto& k : cases) {
+    Captured c = runCaptured(
+        [&](Runtime& rt) {
+          for (int i = 0; i < k.records; ++i) rt.formattedWrite(8, kI5, std::int32_t{1});
+        },
+        "", {"/dev/full"});
+    EXPECT_EQ(c.status, 1);
+    EXPECT_EQ(c.err, report("F6422", std::string(k.statement) + "/dev/full",
+                            "no space left on device"))
+        << k.records << " records";
+  }
+}
+
+// --- console delivery -------------------------------------------------------
+
+class Pipe {
+ public:
+  Pipe() {
+    int fds[2];
+    EXPECT_EQ(::pipe(fds), 0);
+    read_ = fds[0];
+    write_ = fds[1];
+  }
+  ~Pipe() {
+    closeReader();
+    ::close(write_);
+  }
+  int reader() const { return read_; }
+  int writer() const { return write_; }
+  void closeReader() {
+    if (read_ >= 0) ::close(read_);
+    read_ = -1;
+  }
+  // What has arrived so far, without waiting.
+  std::string arrived() {
+    ::fcntl(read_, F_SETFL, O_NONBLOCK);
+    char buf[512];
+    const ssize_t n = ::read(read_, buf, sizeof buf);
+    return n > 0 ? std::string(buf, std::size_t(n)) : std::string();
+  }
+
+ private:
+  int read_ = -1;
+  int write_ = -1;
+};
+
+int runOn(int output, int error, const std::function<void(Runtime&)>& body,
+          std::vector<std::string> arguments = {}) {
+  recio::RunOptions options;
+  options.input = ::open("/dev/null", O_RDONLY);
+  options.output = output;
+  options.error = error;
+  options.arguments = std::move(arguments);
+  const int in = options.input;
+  const int status = recio::runProgram(std::move(options), body);
+  ::close(in);
+  return status;
+}
+
+const std::string kWindSpeedText = std::string(26, ' ') + "WIND SPEED (METERS/SECOND)";
+
+TEST(ConsoleDelivery, APipeGetsEachRecordAsItEnds) {
+  Pipe out;
+  std::string seen;
+  const int status = runOn(out.writer(), 2, [&](Runtime& rt) {
+    rt.formattedWrite(6, kWindSpeedLine);
+    seen = out.arrived();
+    rt.formattedWrite(6, kZero);
+    seen += "|" + out.arrived();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(seen, kWindSpeedText + "|\r\n\r\nAFTER A GAP");
+  EXPECT_EQ(out.arrived(), "\r\n");
+}
+
+TEST(ConsoleDelivery, CollectedRecordsGoOutBeforeStandardErrorSharingTheirFile) {
+  ScratchDir dir;
+  const int both = ::open((dir / "both").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int status = runOn(
+      both, both,
+      [](Runtime& rt) {
+        rt.formattedWrite(6, kWindSpeedLine);
+        rt.formattedWrite(8, kPage, std::int32_t{93721});  // the ERR device
+        rt.formattedWrite(6, kOver);
+        rt.reportError(recio::ErrorCode::EndOfFile, recio::Statement::Read, "CON");
+      },
+      {"ERR"});
+  ::close(both);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(readFile(dir / "both"),
+            kWindSpeedText + "\r\n\f\b \rSTATION NUMBER:  93721" + "\rOVER" +
+                report("F6501", "READ(CON", "end of file encountered") + "\r\n\r\n");
+}
+
+TEST(ConsoleDelivery, AFailedConsoleWriteIsTheWriteUnlessOnlyTheClosingLineEndFailed) {
+  // A reader that has gone: the write fails with EPIPE instead of the signal.
+  struct sigaction ignore {}, saved {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &saved);
+  const auto refused = [](const char* statement) {
+    return report("F6421", std::string(statement) + "CON", "file read-only or locked against writing");
+  };
+  for (const bool goneBeforeTheRecord : {true, false}) {
+    Pipe out, err;
+    const int status = runOn(out.writer(), err.writer(), [&](Runtime& rt) {
+      if (goneBeforeTheRecord) out.closeReader();
+      rt.formattedWrite(6, kWindSpeedLine);
+      out.closeReader();
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err.arrived(), refused(goneBeforeTheRecord ? "WRITE(" : "CLOSE("));
+  }
+  ::sigaction(SIGPIPE, &saved, nullptr);
+  if (!std::filesystem::exists("/dev/full")) return;
+  Pipe err;
+  const int full = ::open("/dev/full", O_WRONLY);
+  const int status = runOn(full, err.writer(), [](Runtime& rt) { rt.formattedWrite(6, kWindSpeedLine); });
+  ::close(full);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err.arrived(), report("F6422", "WRITE(CON", "no space left on device"));
 }
 
 }  // namespace

@@ -45,7 +45,6 @@ class Console {
   // After a failure in close(): whether the only bytes that failed were the
   // closing CR LF.
   bool failedInClosingBytes() const { return out_.failedAt() >= closingFrom_; }
-  bool collected() const { return delivery_ == Delivery::Collected; }
 
  private:
   void endOpenLine() {

@@ -115,6 +115,10 @@ struct Runtime::Impl final : RunFailures {
     if (number == 5 || number == 6) return console.records;
     Unit& u = units.resolve(number, true);
     name = u.name;
+    // A device may share the console's file (standard error may): what the
+    // console has collected goes first.
+    if (std::holds_alternative<DeviceLink>(u.link))
+      guard(*this, Statement::Write, "CON", [&] { console.out.send(); });
     if (RecordSink* records = units.recordsOf(u)) return *records;
     fail(ErrorCode::ReadOnlyFile, Statement::Write, u.name);
   }
