@@ -1,5 +1,6 @@
 #include "line_reader.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -119,11 +120,31 @@ LineReader::Result LineReader::nextFromTerminal(std::string_view& record) {
     --len;
     if (len > 0 && p[len - 1] == '\r') --len;
   }
-  if (!terminated && end_ == kTerminalBlock) return Result::TerminalOverflow;
+  if (!terminated && end_ == kTerminalBlock) {
+    discardRestOfTypedLine();
+    return Result::TerminalOverflow;
+  }
   if (len > kTerminalBlock - 2) return Result::TerminalOverflow;
   if (len > 0 && p[len - 1] == '\x1a') return Result::End;
   record = cutAtCr({p, len});
   return Result::Record;
+}
+
+// What is left of a typed line too long for the block is read to its end,
+// so that none of it is left in the terminal's input for whatever reads it
+// next (the shell, once the run has ended).
+// The line was complete when its first block was read, so its rest is
+// waiting: the reads stop at its line feed, or at a short block (a line
+// ended by the terminal's end-of-file key), or when nothing is left.
+void LineReader::discardRestOfTypedLine() {
+  char block[kTerminalBlock];
+  for (;;) {
+    int waiting = 0;
+    if (::ioctl(fd_, FIONREAD, &waiting) == 0 && waiting == 0) return;
+    const ssize_t n = ::read(fd_, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || block[n - 1] == '\n' || std::size_t(n) < sizeof block) return;
+  }
 }
 
 LineReader::Result LineReader::nextLine(std::string& line, std::size_t max) {
