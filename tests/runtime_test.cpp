@@ -396,33 +396,40 @@ TEST(EndOfInput, LinesLongerThanAnyBufferAreReadAndPassedOver) {
   EXPECT_EQ(readAll("A\n" + std::string(100000, '\x1a')), std::vector<std::string>{"A       "});
 }
 
-TEST(EndOfInput, EndOfFileThenAnyFurtherReadIsBeyondTheEnd) {
-  ScratchDir dir;
-  writeFile(dir / "data", "1\r\n");
-  Captured c = runCaptured(
-      [&](Runtime& rt) {
-        std::int32_t v = 0;
-        EXPECT_EQ(rt.formattedRead(7, kI5, true, v), ReadStatus::Ok);
-        EXPECT_EQ(rt.formattedRead(7, kI5, true, v), ReadStatus::EndOfFile);
-        EXPECT_EQ(v, 1);  // no target changed at the end
-        rt.formattedRead(7, kI5, true, v);
-      },
-      "", {dir / "data"});
-  EXPECT_EQ(c.status, 1);
-  EXPECT_EQ(c.err, report("F6405", "READ(" + (dir / "data"), "external I/O illegal beyond end of file"));
-}
-
-TEST(EndOfInput, EndNotAllowedOnAnEmptyFile) {
-  ScratchDir dir;
-  writeFile(dir / "data", "");
-  Captured c = runCaptured(
-      [&](Runtime& rt) {
-        std::int32_t v = 0;
-        rt.formattedRead(7, kI5, false, v);
-      },
-      "", {dir / "data"});
-  EXPECT_EQ(c.status, 1);
-  EXPECT_EQ(c.err, report("F6501", "READ(" + (dir / "data"), "end of file encountered"));
+// Reads of a file until one ends the run: the end returns EndOfFile where
+// it is allowed (changing no target) and is F6501 where it is not; any read
+// after the end is F6405.
+TEST(EndOfInput, TheEndAndAnyReadBeyondIt) {
+  using S = ReadStatus;
+  const struct {
+    const char* content;
+    std::vector<bool> endAllowed;  // one per read; the last one fails
+    std::vector<ReadStatus> before;
+    const char* code;
+    const char* message;
+  } cases[] = {
+      {"1\r\n", {true, true, true}, {S::Ok, S::EndOfFile}, "F6405",
+       "external I/O illegal beyond end of file"},
+      {"", {true, false}, {S::EndOfFile}, "F6405", "external I/O illegal beyond end of file"},
+      {"", {false}, {}, "F6501", "end of file encountered"},
+      {"1\r\n", {false, false}, {S::Ok}, "F6501", "end of file encountered"},
+  };
+  for (const auto& k : cases) {
+    ScratchDir dir;
+    writeFile(dir / "data", k.content);
+    std::vector<ReadStatus> statuses;
+    std::int32_t v = 0;
+    Captured c = runCaptured(
+        [&](Runtime& rt) {
+          for (const bool allowed : k.endAllowed)
+            statuses.push_back(rt.formattedRead(7, kI5, allowed, v));
+        },
+        "", {dir / "data"});
+    EXPECT_EQ(statuses, k.before) << k.content;
+    EXPECT_EQ(v, *k.content ? 1 : 0) << "no target changes at the end";
+    EXPECT_EQ(c.status, 1);
+    EXPECT_EQ(c.err, report(k.code, "READ(" + (dir / "data"), k.message));
+  }
 }
 
 // --- binding units --------------------------------------------------------
