@@ -434,6 +434,15 @@ TEST(EndOfInput, TheEndAndAnyReadBeyondIt) {
 
 // --- binding units --------------------------------------------------------
 
+// A program that reads a number from the unit and writes it on unit 8.
+std::function<void(Runtime&)> copyNumberToUnit8(int from) {
+  return [from](Runtime& rt) {
+    std::int32_t v = 0;
+    rt.formattedRead(from, kI5, false, v);
+    rt.formattedWrite(8, kI5, v);
+  };
+}
+
 TEST(Binding, PromptWhenNoArgumentIsLeftAndTheReplyIsTrimmed) {
   ScratchDir dir;
   writeFile(dir / "cards.dat", "42\r\n");
@@ -481,11 +490,7 @@ TEST(Binding, EndFillersOfRedirectedInputAreNoPartOfTheReply) {
   };
   for (const Case& k : cases) {
     Captured c = runCaptured(
-        [](Runtime& rt) {
-          std::int32_t v = 0;
-          rt.formattedRead(5, kI5, false, v);
-          rt.formattedWrite(8, kI5, v);
-        },
+        copyNumberToUnit8(5),
         "1\n" + k.reply);
     if (k.bound) {
       EXPECT_EQ(c.status, 0) << c.err;
@@ -524,11 +529,7 @@ TEST(Binding, OpenErrors) {
   };
   for (const Case& k : cases) {
     Captured c = runCaptured(
-        [](Runtime& rt) {
-          std::int32_t v = 0;
-          rt.formattedRead(7, kI5, false, v);
-          rt.formattedWrite(8, kI5, v);
-        },
+        copyNumberToUnit8(7),
         "", k.args);
     EXPECT_EQ(c.status, 1) << k.name;
     EXPECT_EQ(c.err, report(k.code, "OPEN(" + k.name, k.message)) << k.name;
@@ -569,13 +570,7 @@ TEST(Binding, DeviceNamesBindToDevicesWithCarriageControl) {
 TEST(Binding, UnitsTakeTheArgumentsInTheOrderOfFirstUse) {
   ScratchDir dir;
   writeFile(dir / "a", "1\n");
-  Captured c = runCaptured(
-      [&](Runtime& rt) {
-        std::int32_t v = 0;
-        rt.formattedRead(7, kI5, false, v);
-        rt.formattedWrite(8, kI5, v);
-      },
-      "", {dir / "a", dir / "b", dir / "ignored"});
+  Captured c = runCaptured(copyNumberToUnit8(7), "", {dir / "a", dir / "b", dir / "ignored"});
   EXPECT_EQ(c.status, 0) << c.err;
   EXPECT_EQ(readFile(dir / "b"), "    1\r\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "ignored"));
