@@ -1,5 +1,8 @@
 #include "recio/runtime.h"
 
+#include <unistd.h>
+
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>

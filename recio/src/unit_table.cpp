@@ -209,8 +209,6 @@ bool UnitTable::closeUnit(Unit& u) {
 bool UnitTable::closeAll() {
   bool ok = true;
   for (auto& u : units_) ok = closeUnit(*u) && ok;
-  units_.clear();
-  last_ = nullptr;
   try {
     console_.out.close();
   } catch (const Failure& f) {
