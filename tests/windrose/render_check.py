@@ -18,7 +18,7 @@ import tempfile
 import zlib
 
 SKIP = 77
-CLASS_COLOURS = ["#fde725", "#7ad151", "#22a884", "#2a788e", "#414487", "#440154"]
+CLASS_COLOURS = ["#b8860b", "#5d8a1c", "#14866d", "#27709b", "#54479c", "#6b1f6b"]
 
 
 def find_browser():

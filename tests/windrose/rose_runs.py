@@ -7,6 +7,12 @@ CHECK is one of:
   against_report  the petals, their segments and the calm circle carry the
                   frequencies of wfdist's frequency page, and are drawn at
                   the radii and bearings those frequencies give
+  tables          --format csv and --format json carry wfdist's count and
+                  frequency pages cell for cell
+  options         --sectors, --hours, --calm-below, --panels and
+                  --skip-inconsistent checked against wfdist runs on cards
+                  chosen or changed the same way; --century, --units, and the
+                  warnings of an empty or all-calm window
   errors          every run that wfdist ends on an error page or an error
                   report gives the same bytes on windrose's standard error,
                   nothing on its standard output, and exit status 1
@@ -17,10 +23,17 @@ CHECK is one of:
 """
 
 import argparse
+import csv
+import datetime
+import decimal
+import fractions
+import io
+import json
 import math
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -162,6 +175,61 @@ def frequency_page(report):
     return rows, as_frequency(calm)
 
 
+def pages(report):
+    """The count and frequency pages as data: counts[code] = [class counts...,
+    row total], count_totals, frequencies[code] = [class frequencies..., row
+    frequency], frequency_totals, calm, observations, calms."""
+    text = report.decode("ascii").replace("\r", "").replace("\b", "")
+    count_page, frequency_page_text = [p for p in text.split("\f") if "DIRECTION *" in p][:2]
+
+    def table(page, convert):
+        rows, totals = {}, None
+        for line in page.split("\n"):
+            if line.strip().startswith("TOTAL") and "DIRECTION" not in line:
+                totals = [convert(v) for v in line.split()[1:]] if totals is None else totals
+                continue
+            m = ROW.match(line)
+            if m and totals is None:
+                rows[int(m.group(1))] = [convert(v) for v in m.group(2).split()]
+        return rows, totals
+
+    counts, count_totals = table(count_page, int)
+    frequencies, frequency_totals = table(frequency_page_text, as_frequency)
+    return {
+        "counts": counts, "count_totals": count_totals,
+        "frequencies": frequencies, "frequency_totals": frequency_totals,
+        "calm": as_frequency(re.search(r"PERCENTAGE OF CALMS = \s*([.0-9]+)", frequency_page_text).group(1)),
+        "observations": int(re.search(r"TOTAL NUMBER OF OBSERVATIONS =\s*(\d+)", count_page).group(1)),
+        "calms": int(re.search(r"TOTAL NUMBER OF CALMS =\s*(\d+)", count_page).group(1)),
+    }
+
+
+def f32_text(count, total):
+    """count / total rounded once to single precision, then to six decimals
+    half away from zero, as the report prints it."""
+    if total == 0:
+        return "0.000000"
+    value = fractions.Fraction(count, total)
+    # The nearest single-precision value (ties to even) to the exact quotient.
+    nearest = struct.unpack("f", struct.pack("f", float(value)))[0]
+    candidates = [nearest, math.nextafter(nearest, math.inf), math.nextafter(nearest, -math.inf)]
+    singles = [struct.unpack("f", struct.pack("f", c))[0] for c in candidates]
+    best = min(singles, key=lambda c: (abs(fractions.Fraction(c) - value), c))
+    return str(decimal.Decimal(best).quantize(decimal.Decimal("0.000001"), rounding=decimal.ROUND_HALF_UP))
+
+
+def report_as_table(report_pages, n):
+    """{code: (class counts, row total, class frequencies, row frequency)} of a report."""
+    out = {}
+    for code, counts in report_pages["counts"].items():
+        freqs = report_pages["frequencies"][code]
+        if n >= 2:
+            out[code] = (counts[:n], counts[n], freqs[:n], freqs[n])
+        else:
+            out[code] = (counts[:1], counts[0], freqs[:1], freqs[0])
+    return out
+
+
 # --- the picture ----------------------------------------------------------------
 
 PATH = re.compile(
@@ -182,36 +250,35 @@ def bearing(cx, cy, point):
     return math.degrees(math.atan2(point[0] - cx, cy - point[1])) % 360
 
 
-def check_against_report(name, report, svg_bytes, request_bytes):
-    rows, calm = frequency_page(report)
-    if not check(len(rows) == 36, "%s: %d frequency rows in the report" % (name, len(rows))):
-        return
-    root = ET.fromstring(svg_bytes)
+def check_rose(name, root, rose, expected, calm):
+    """The petals of one rose against the expected {direction: (class
+    frequencies, row frequency)} and calm fraction, in number and in place."""
     n = int(root.get("data-classes"))
-    observations = int(root.get("data-observations"))
-    cx, cy = float(root.get("data-centre-x")), float(root.get("data-centre-y"))
-    r0, outer = float(root.get("data-calm-radius")), float(root.get("data-outer-radius"))
+    observations = int(rose.get("data-observations"))
+    cx, cy = float(rose.get("data-centre-x")), float(rose.get("data-centre-y"))
+    r0, outer = float(rose.get("data-calm-radius")), float(rose.get("data-outer-radius"))
     top = float(root.get("data-outer-frequency"))
     per_unit = (outer - r0) / top
 
-    petals = root.findall(".//%sg[@class='petal']" % SVG)
-    check(len(petals) == 36, "%s: %d petals" % (name, len(petals)))
+    petals = rose.findall(".//%sg[@class='petal']" % SVG)
+    check(len(petals) == len(expected), "%s: %d petals, expected %d" % (name, len(petals), len(expected)))
     for petal in petals:
         code = int(petal.get("data-direction"))
-        expected = rows[code]
+        if not check(code in expected, "%s: a petal of direction %d" % (name, code)):
+            continue
+        freqs, row_frequency = expected[code]
         segments = petal.findall("%spath[@class='segment']" % SVG)
         if not check(len(segments) == n, "%s: code %d has %d segments" % (name, code, len(segments))):
             continue
-        if n >= 2:
-            check(petal.get("data-frequency") == expected[n],
-                  "%s: code %d petal %s, report %s" % (name, code, petal.get("data-frequency"), expected[n]))
+        check(petal.get("data-frequency") == row_frequency,
+              "%s: code %d petal %s, expected %s" % (name, code, petal.get("data-frequency"), row_frequency))
         cumulative = 0
         last = None
         for k, seg in enumerate(segments, start=1):
             check(int(seg.get("data-class")) == k, "%s: code %d segment order" % (name, code))
-            check(seg.get("data-frequency") == expected[k - 1],
-                  "%s: code %d class %d: picture %s, report %s"
-                  % (name, code, k, seg.get("data-frequency"), expected[k - 1]))
+            check(seg.get("data-frequency") == freqs[k - 1],
+                  "%s: code %d class %d: picture %s, expected %s"
+                  % (name, code, k, seg.get("data-frequency"), freqs[k - 1]))
             s = sector(seg.get("d"))
             if not check(s is not None, "%s: code %d class %d: path %r" % (name, code, k, seg.get("d"))):
                 continue
@@ -227,16 +294,27 @@ def check_against_report(name, report, svg_bytes, request_bytes):
                 check(abs(centre_bearing - (code * 10) % 360) < 0.1,
                       "%s: code %d drawn at bearing %.2f" % (name, code, centre_bearing))
             last = s
-        # The petal's length is the report's row frequency (class 1 for one class).
-        row_frequency = float(expected[n] if n >= 2 else expected[0])
         if last is not None:
-            check(abs(last["outer_radius"] - (r0 + per_unit * row_frequency)) < per_unit * 5e-7 + 0.011,
-                  "%s: code %d petal length %.2f, report frequency %s" % (name, code, last["outer_radius"], row_frequency))
-
-    calm_group = root.find(".//%sg[@class='calm']" % SVG)
+            check(abs(last["outer_radius"] - (r0 + per_unit * float(row_frequency))) < per_unit * 5e-7 + 0.011,
+                  "%s: code %d petal length %.2f, frequency %s" % (name, code, last["outer_radius"], row_frequency))
+    calm_group = rose.find(".//%sg[@class='calm']" % SVG)
     check(calm_group is not None and calm_group.get("data-frequency") == calm,
-          "%s: calm %s, report %s" % (name, calm_group.get("data-frequency") if calm_group is not None else None, calm))
-    longest = max(float(r[n] if n >= 2 else r[0]) for r in rows.values())
+          "%s: calm %s, expected %s" % (name, calm_group.get("data-frequency") if calm_group is not None else None, calm))
+    return max([float(v[1]) for v in expected.values()] + [0])
+
+
+def check_against_report(name, report, svg_bytes, request_bytes):
+    p = pages(report)
+    if not check(len(p["frequencies"]) == 36, "%s: %d frequency rows in the report" % (name, len(p["frequencies"]))):
+        return
+    root = ET.fromstring(svg_bytes)
+    n = int(root.get("data-classes"))
+    expected = {code: (v[2], v[3]) for code, v in report_as_table(p, n).items()}
+    roses = root.findall("%sg[@class='rose']" % SVG)
+    if not check(len(roses) == 1, "%s: %d roses" % (name, len(roses))):
+        return
+    longest = check_rose(name, root, roses[0], expected, p["calm"])
+    top = float(root.get("data-outer-frequency"))
     check(longest <= top + 1e-6 and top <= max(0.001, 2 * longest) + 1e-9,
           "%s: rings up to %s for a longest petal of %s" % (name, top, longest))
 
@@ -246,9 +324,18 @@ def check_against_report(name, report, svg_bytes, request_bytes):
     texts = ["".join(t.itertext()) for t in root.iter("%stext" % SVG)]
     check(title in texts, "%s: title %r not among %r" % (name, title, texts[:4]))
     station = int(lines[1][0:5])
-    check(any(t.startswith("STATION %d " % station) for t in texts), "%s: no station in the heading" % name)
+    year = int(lines[1][5:7])
+    check(any(t.startswith("STATION %05d   YEAR %d" % (station, default_year(year))) for t in texts),
+          "%s: no station and four-digit year in the heading: %r" % (name, texts[:4]))
+    check(any(t == "OBSERVATIONS %d" % p["observations"] for t in texts), "%s: no observation count" % name)
     legend = root.findall(".//%srect[@class='swatch']" % SVG)
     check(len(legend) == n, "%s: %d legend entries for %d classes" % (name, len(legend), n))
+
+
+def default_year(two_digits):
+    """The four-digit year windrose shows without --century."""
+    now = datetime.datetime.now(datetime.timezone.utc).year % 100
+    return (2000 if two_digits <= now else 1900) + two_digits
 
 
 def against_report(args):
@@ -256,7 +343,9 @@ def against_report(args):
         (ws, wout, werr), (rs, rout, rerr) = run_pair([args.wfdist, args.windrose], request_bytes, cards_bytes)
         if not check(ws == 0 and werr == b"", "%s: wfdist ended %d %r" % (name, ws, werr)):
             continue
-        if not check(rs == 0 and rerr == b"", "%s: windrose ended %d %r" % (name, rs, rerr)):
+        # An empty window draws with a warning (checked under options).
+        quiet = rerr == b"" or (name == "empty window" and rerr.startswith(b"windrose: warning: "))
+        if not check(rs == 0 and quiet, "%s: windrose ended %d %r" % (name, rs, rerr)):
             continue
         check_against_report(name, wout, rout, request_bytes)
 
