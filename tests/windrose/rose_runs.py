@@ -350,6 +350,237 @@ def against_report(args):
         check_against_report(name, wout, rout, request_bytes)
 
 
+# --- the tables ------------------------------------------------------------------
+
+def csv_tables(text):
+    """{panel: {"rows": {direction: row}, "calm": row, "total": row,
+    "observations": row}} with row = (class counts, total, class
+    frequencies, frequency total), and the header."""
+    reader = csv.reader(io.StringIO(text.decode("ascii")))
+    header = next(reader)
+    n = (len(header) - 5) // 2
+    out = {}
+    for row in reader:
+        panel, direction = row[0], row[1]
+        cells = row[3:]
+        # The calm and observations rows have no class cells.
+        counts = [int(v) for v in cells[:n]] if any(cells[:n]) else None
+        freqs = cells[n + 1:2 * n + 1] if any(cells[n + 1:2 * n + 1]) else None
+        entry = (counts, int(cells[n]), freqs, cells[2 * n + 1])
+        table = out.setdefault(panel, {"rows": {}})
+        if direction.isdigit():
+            table["rows"][int(direction) // 10] = entry
+            table.setdefault("codes", {})[int(direction) // 10] = [int(c) for c in row[2].split()]
+        else:
+            table[direction] = entry
+    return header, out
+
+
+def json_table_rows(table):
+    """The same shape from a table of the JSON output."""
+    six = lambda v: "%.6f" % v
+    rows = {s["direction"] // 10: (s["counts"], s["total"], [six(f) for f in s["frequencies"]], six(s["frequency"]))
+            for s in table["sectors"]}
+    return {
+        "rows": rows,
+        "codes": {s["direction"] // 10: s["codes"] for s in table["sectors"]},
+        "calm": (None, table["calm"]["count"], None, six(table["calm"]["frequency"])),
+        "total": (table["totals"]["counts"], table["totals"]["total"],
+                  [six(f) for f in table["totals"]["frequencies"]], six(table["totals"]["frequency"])),
+        "observations": (None, table["observations"], None, None),
+    }
+
+
+def expected_table(report, n, sectors=36):
+    """What the table of a rose must hold, from wfdist's report: 36 rows as
+    printed, or 12 of three whole codes centred on north."""
+    p = pages(report)
+    by_code = report_as_table(p, n)
+    observations = p["observations"]
+    rows, codes = {}, {}
+    step = 36 // sectors
+    for centre in range(step, 37, step):
+        members = [(centre + offset - 1) % 36 + 1 for offset in range(-(step // 2), step // 2 + 1)]
+        counts = [sum(by_code[c][0][k] for c in members) for k in range(n)]
+        total = sum(counts)
+        if sectors == 36:
+            freqs, row_frequency = by_code[centre][2], by_code[centre][3]
+        else:
+            freqs = [f32_text(c, observations) for c in counts]
+            row_frequency = f32_text(total, observations)
+        rows[centre], codes[centre] = (counts, total, freqs, row_frequency), members
+    totals = p["count_totals"]
+    total_frequencies = ["1.000000" if set(v) == {"*"} else v for v in p["frequency_totals"]]
+    return {
+        "rows": rows, "codes": codes,
+        "calm": (None, p["calms"], None, p["calm"]),
+        "total": (totals, sum(totals), total_frequencies, f32_text(sum(totals), observations)),
+        "observations": (None, observations, None, None),
+    }, p
+
+
+def compare_tables(name, got, want):
+    check(got["codes"] == want["codes"], "%s: sector codes %r, expected %r" % (name, got["codes"], want["codes"]))
+    for direction, row in want["rows"].items():
+        check(got["rows"].get(direction) == row,
+              "%s: direction %d: %r, expected %r" % (name, direction, got["rows"].get(direction), row))
+    check(len(got["rows"]) == len(want["rows"]), "%s: %d rows" % (name, len(got["rows"])))
+    for key in ("calm", "total"):
+        check(got[key] == want[key], "%s: %s row %r, expected %r" % (name, key, got[key], want[key]))
+    check(got["observations"][1] == want["observations"][1],
+          "%s: observations %r, expected %r" % (name, got["observations"], want["observations"]))
+
+
+def windrose_tables(args, request_bytes, cards_bytes, options, panel="window"):
+    """The table of one windrose run, from its CSV and from its JSON (checked
+    to agree), with the JSON document."""
+    (cs, cout, cerr), = run_pair([args.windrose], request_bytes, cards_bytes, options + ["--format", "csv", "cards.dat"])
+    (js, jout, jerr), = run_pair([args.windrose], request_bytes, cards_bytes, options + ["--format=json", "cards.dat"])
+    check(cs == 0 and js == 0, "windrose %s: status %d and %d: %r" % (options, cs, js, cerr))
+    check(cerr == jerr, "windrose %s: CSV and JSON runs wrote different messages" % options)
+    _, by_panel = csv_tables(cout)
+    document = json.loads(jout)
+    tables = {"window": json_table_rows(document["table"])}
+    for p in document["panels"]:
+        tables[p["name"]] = json_table_rows(p["table"])
+    check(set(tables) == set(by_panel), "windrose %s: panels %r in JSON, %r in CSV" % (options, sorted(tables), sorted(by_panel)))
+    for key, table in tables.items():
+        compare_tables("CSV against JSON %s %s" % (options, key), by_panel.get(key, {"rows": {}, "codes": {}, "calm": None, "total": None, "observations": (None, None)}), table)
+    return tables, document, cerr
+
+
+def tables(args):
+    for name, request_bytes, cards_bytes in report_inputs(args.examples):
+        n = int(request_bytes.split(b"\n")[1][11:13])
+        (ws, wout, werr), = run_pair([args.wfdist], request_bytes, cards_bytes)
+        for sectors in (36, 12):
+            got, document, _ = windrose_tables(args, request_bytes, cards_bytes, ["--sectors", str(sectors)])
+            want, p = expected_table(wout, n, sectors)
+            compare_tables("%s, %d sectors" % (name, sectors), got["window"], want)
+            check(document["observations"] == p["observations"] and document["calms"] == p["calms"]
+                  and document["records"] == p["observations"], "%s: JSON counts %r" % (name, document))
+            line2 = request_bytes.split(b"\n")[1].decode()
+            check(document["request"]["station"] == int(line2[0:5]) and document["request"]["classes"] == n
+                  and document["window"]["station"] == "%05d" % int(line2[0:5])
+                  and document["window"]["year"] == default_year(int(line2[5:7]))
+                  and len(document["class_labels"]) == n and document["sector_count"] == sectors,
+                  "%s: JSON request and window %r %r" % (name, document["request"], document["window"]))
+
+
+# --- the options against wfdist ---------------------------------------------------
+
+def hourly_cards(station, year, months, seed, odd=()):
+    """Every hour of three days a month; `odd` maps a card index to (direction,
+    speed) to put there instead."""
+    rng = Lcg(seed)
+    out, index = [], 0
+    for month in months:
+        for day in range(1, 4):
+            for hour in range(24):
+                direction, speed = (0, 0) if rng.below(9) == 0 else (1 + rng.below(36), 1 + rng.below(25))
+                direction, speed = dict(odd).get(index, (direction, speed))
+                out.append((month, day, hour, direction, speed))
+                index += 1
+    return out
+
+
+def cards_of(station, year, rows):
+    return b"".join(card(station, year, m, d, h, di, sp) for (m, d, h, di, sp) in rows)
+
+
+def options(args):
+    station, year = 4321, 93
+    limits = "  2.0  4.0  8.0"
+    req = request("OPTIONS", station, year, 1, 12, 4, limits)
+    rows = hourly_cards(station, year, [1, 2, 4, 7, 10, 12], 17)
+
+    def wfdist_of(selected, first=1, last=12):
+        (s, out, err), = run_pair([args.wfdist], request("OPTIONS", station, year, first, last, 4, limits),
+                                  cards_of(station, year, selected))
+        check(s == 0 and err == b"", "wfdist on chosen cards: %d %r" % (s, err))
+        return out
+
+    # --hours, with a range past midnight and a plain one.
+    for hours, keep in (("22-04", lambda h: h >= 22 or h <= 4), ("06-17", lambda h: 6 <= h <= 17)):
+        got, document, err = windrose_tables(args, req, cards_of(station, year, rows), ["--hours", hours])
+        want, _ = expected_table(wfdist_of([r for r in rows if keep(r[2])]), 4)
+        compare_tables("--hours " + hours, got["window"], want)
+        check(document["left_out"]["other_hours"] == sum(1 for r in rows if not keep(r[2]))
+              and document["window"]["hours"] == hours, "--hours %s: %r" % (hours, document["left_out"]))
+        check(err == b"", "--hours %s: %r" % (hours, err))
+
+    # --calm-below: 5 knots is 2.5722 m/s; every wind below 2.6 m/s is a calm.
+    got, document, _ = windrose_tables(args, req, cards_of(station, year, rows), ["--calm-below", "2.6"])
+    calmed = [(m, d, h, 0, 0) if sp * 0.51444 < 2.6 else (m, d, h, di, sp) for (m, d, h, di, sp) in rows]
+    want, _ = expected_table(wfdist_of(calmed), 4)
+    compare_tables("--calm-below 2.6", got["window"], want)
+    check(document["window"]["calm_below_mps"] == 2.6, "--calm-below: %r" % document["window"])
+
+    # --panels: each month, and each season, is wfdist's window of those months.
+    got, document, _ = windrose_tables(args, req, cards_of(station, year, rows), ["--panels", "months", "--sectors", "12"])
+    check([p["name"] for p in document["panels"]] == ["JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG",
+                                                      "SEP", "OCT", "NOV", "DEC"], "--panels months: names")
+    for m, month_name in ((1, "JAN"), (4, "APR"), (3, "MAR")):
+        want, _ = expected_table(wfdist_of(rows, m, m), 4, 12)
+        compare_tables("--panels months %s" % month_name, got[month_name], want)
+    got, document, _ = windrose_tables(args, request("OPTIONS", station, year, 2, 10, 4, limits),
+                                       cards_of(station, year, rows), ["--panels", "seasons"])
+    check([(p["name"], p["months"]) for p in document["panels"]]
+          == [("DJF", [2]), ("MAM", [3, 4, 5]), ("JJA", [6, 7, 8]), ("SON", [9, 10])],
+          "--panels seasons within FEB-OCT: %r" % [(p["name"], p["months"]) for p in document["panels"]])
+    for season, months in (("DJF", [2]), ("MAM", [3, 4, 5]), ("SON", [9, 10])):
+        want, _ = expected_table(wfdist_of([r for r in rows if r[0] in months], 1, 12), 4)
+        compare_tables("--panels seasons %s" % season, got[season], want)
+
+    # --skip-inconsistent: the rest is wfdist on the cards without them.
+    odd = {30: (0, 7), 31: (27, 0), 200: (0, 3)}
+    bad_rows = hourly_cards(station, year, [1, 2, 4, 7, 10, 12], 17, odd.items())
+    got, document, err = windrose_tables(args, req, cards_of(station, year, bad_rows), ["--skip-inconsistent"])
+    want, _ = expected_table(wfdist_of([r for i, r in enumerate(bad_rows) if i not in odd]), 4)
+    compare_tables("--skip-inconsistent", got["window"], want)
+    first = "station 04321, 1993-01-02 hour 06, line 31"
+    check(err == ("windrose: 3 cards left out whose direction and speed disagree; the first: %s "
+                  "(speed 7, direction 0)\n" % first).encode(), "--skip-inconsistent: %r" % err)
+    check(document["left_out"] == {"inconsistent": 3, "first_inconsistent": first, "other_hours": 0},
+          "--skip-inconsistent: %r" % document["left_out"])
+    (s, svg, err2), = run_pair([args.windrose], req, cards_of(station, year, bad_rows), ["--skip-inconsistent", "cards.dat"])
+    texts = ["".join(t.itertext()) for t in ET.fromstring(svg).iter("%stext" % SVG)]
+    check(s == 0 and err2 == err and "INCONSISTENT HOURS LEFT OUT 3" in texts and "FIRST: LINE 31, STATION 04321" in texts,
+          "--skip-inconsistent picture: %d %r" % (s, texts[-8:]))
+    # Without the option the run stops on wfdist's page, as before.
+    (s, out, err3), = run_pair([args.windrose], req, cards_of(station, year, bad_rows))
+    check(s == 1 and out == b"" and b"BOTH DIRECTION AND SPEED MUST BE ZERO IF EITHER ARE" in err3,
+          "inconsistent without the option: %d %r" % (s, err3[:200]))
+
+    # The year: --century, or 20yy up to this year and 19yy after it.
+    this_year = datetime.datetime.now(datetime.timezone.utc).year % 100
+    for two_digits in sorted({this_year, (this_year + 1) % 100, 88, 5}):
+        yreq = request("YEARS", station, two_digits, 1, 12, 4, limits)
+        ycards = cards_of(station, two_digits, rows[:10])
+        for century, expected in ((None, default_year(two_digits)), ("19", 1900 + two_digits), ("20", 2000 + two_digits)):
+            extra = ["--century", century] if century else []
+            _, document, _ = windrose_tables(args, yreq, ycards, extra)
+            check(document["window"]["year"] == expected, "year %02d with %r: %r" % (two_digits, extra, document["window"]))
+    check(default_year(this_year) == 2000 + this_year and default_year((this_year + 1) % 100) in (1900 + (this_year + 1) % 100, 2000),
+          "the default century")
+
+    # --units: the legend and the headers convert, the counts do not.
+    header, by_panel = csv_tables(run_pair([args.windrose], req, cards_of(station, year, rows),
+                                           ["--units", "knots", "--format", "csv", "cards.dat"])[0][1])
+    check(header[3:8] == ["count <3.9 knots", "count 3.9-7.8 knots", "count 7.8-15.6 knots", "count >=15.6 knots", "count total"],
+          "--units knots: header %r" % header)
+
+    # An empty window and an all-calm window still draw, with a warning.
+    for label, creq, ccards, warning in (
+            ("empty", request("EMPTY", station, year, 9, 3, 4, limits), cards_of(station, year, rows),
+             b"windrose: warning: no observation in the window SEP-MAR 1993: the rose is empty\n"),
+            ("all calm", req, cards_of(station, year, [(1, 1, h, 0, 0) for h in range(5)]),
+             b"windrose: warning: every observation in the window JAN-DEC 1993 is calm: the rose has no petals\n")):
+        (s, svg, err), = run_pair([args.windrose], creq, ccards)
+        check(s == 0 and err == warning, "%s window: %d %r" % (label, s, err))
+        check(svg.endswith(b"</svg>\n") and svg.count(b'class="petal"') == 36, "%s window: no picture" % label)
+
+
 # --- the errors -------------------------------------------------------------------
 
 def error_cases(examples):
@@ -453,7 +684,7 @@ def main():
     parser.add_argument("--wfdist", required=True)
     parser.add_argument("--windrose", required=True)
     parser.add_argument("--examples", required=True)
-    parser.add_argument("check", choices=["against_report", "errors", "output", "xml"])
+    parser.add_argument("check", choices=["against_report", "tables", "options", "errors", "output", "xml"])
     args = parser.parse_args()
     args.wfdist, args.windrose = os.path.abspath(args.wfdist), os.path.abspath(args.windrose)
     globals()[args.check](args)
