@@ -49,12 +49,12 @@ HourRange hoursOf(const std::string& text) {
   if (dash != std::string::npos) {
     const auto first = wholeNumber(std::string_view(text).substr(0, dash));
     const auto last = wholeNumber(std::string_view(text).substr(dash + 1));
-    if (first && last && *first >= 0 && *first <= 23 && *last >= 0 && *last <= 23) {
+    if (first && last && *first >= 0 && *first <= 24 && *last >= 0 && *last <= 24) {
       return HourRange{*first, *last};
     }
   }
   throw UsageError{"--hours " + text +
-                   ": expected H1-H2, two hours 0 to 23 (22-04 runs past midnight)"};
+                   ": expected H1-H2, two hours 0 to 24 (22-04 runs past midnight)"};
 }
 
 float calmBelowOf(const std::string& text) {

@@ -46,7 +46,7 @@ std::optional<std::int32_t> hourOf(const std::array<char, 2>& columns) {
     value = value * 10 + (c - '0');
     digit = true;
   }
-  if (!digit || value > 23) return std::nullopt;
+  if (!digit || value > 24) return std::nullopt;
   return value;
 }
 

@@ -29,7 +29,7 @@ namespace windrose {
 // (22-04 keeps 22, 23, 0, 1, 2, 3 and 4).
 struct HourRange {
   std::int32_t first = 0;
-  std::int32_t last = 23;
+  std::int32_t last = 24;
   bool contains(std::int32_t hour) const {
     return first <= last ? hour >= first && hour <= last : hour >= first || hour <= last;
   }
@@ -72,8 +72,8 @@ struct RoseTally {
   std::int32_t otherHoursCount = 0;    // left out: outside the hours kept
 };
 
-// The hour of a card from its columns 12-13: digits and blanks, 0 to 23;
-// none for anything else.
+// The hour of a card from its columns 12-13: digits and blanks, 0 to 24
+// (some cards count the hour ending, 01 to 24); none for anything else.
 std::optional<std::int32_t> hourOf(const std::array<char, 2>& columns);
 
 // Whether one of speed and direction is 0 and the other above 0: the card

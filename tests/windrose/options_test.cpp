@@ -91,7 +91,7 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrongAndEndWithStatusTwo) {
       {{"--format", "png"}, "windrose: --format png: expected one of svg, csv, json\n"},
       {{"--panels", "weeks"}, "windrose: --panels weeks: expected one of months, seasons\n"},
       {{"--century", "21"}, "windrose: --century 21: expected one of 19, 20\n"},
-      {{"--hours", "24-02"}, "windrose: --hours 24-02: expected H1-H2, two hours 0 to 23"},
+      {{"--hours", "25-02"}, "windrose: --hours 25-02: expected H1-H2, two hours 0 to 24"},
       {{"--hours", "7"}, "windrose: --hours 7: expected H1-H2"},
       {{"--calm-below", "-1"}, "windrose: --calm-below -1: expected a speed of 0 or more in m/s\n"},
       {{"--calm-below", "slow"}, "windrose: --calm-below slow: expected a speed"},

@@ -20,6 +20,11 @@ CHECK is one of:
                   standard output is a failure with a message
   xml             the pictures parse as XML under xmllint (skipped, status
                   77, when xmllint is not installed)
+  real_data       the tables of the real card files (real/*.crd of the data
+                  folder named by WEATHEROBS_REAL_DATA, which holds raw/ and
+                  real/) against wfdist; cards that stop wfdist are left out
+                  with --skip-inconsistent and from wfdist's cards alike
+                  (skipped, status 77, without the folder)
 """
 
 import argparse
@@ -581,6 +586,59 @@ def options(args):
         check(svg.endswith(b"</svg>\n") and svg.count(b'class="petal"') == 36, "%s window: no picture" % label)
 
 
+def wfdist_int(text):
+    """An integer field as wfdist reads it: blanks ignored, empty is 0; None
+    when it is no number (an overpunched speed)."""
+    t = text.replace(" ", "")
+    if t in ("", "+", "-"):
+        return 0
+    try:
+        return int(t)
+    except ValueError:
+        return None
+
+
+def real_data(args):
+    root = os.environ.get("WEATHEROBS_REAL_DATA")
+    if not root:
+        print("skipped: WEATHEROBS_REAL_DATA is not set (the data folder holding raw/ and real/)")
+        sys.exit(SKIP)
+    paths = sorted(f for f in os.listdir(os.path.join(root, "real")) if f.endswith(".crd")) \
+        if os.path.isdir(os.path.join(root, "real")) else []
+    if not paths:
+        print("skipped: no card files (*.crd) in %s" % os.path.join(root, "real"))
+        sys.exit(SKIP)
+    for name in paths:
+        with open(os.path.join(root, "real", name), "rb") as f:
+            cards = f.read()
+        lines = cards.split(b"\r\n")
+        if not lines[-1]:
+            lines.pop()
+        station, year = int(lines[0][0:5]), int(lines[0][5:7])
+        req = request("REAL " + name[:23], station, year, 1, 12, 6)
+        consistent, left_out = [], 0
+        for line in lines:
+            text = line.decode("latin-1")
+            direction, speed = wfdist_int(text[38:40]), wfdist_int(text[40:42])
+            if direction is None or speed is None:
+                break  # a card wfdist cannot read: neither program gets past it
+            if (speed == 0 and direction > 0) or (speed > 0 and direction == 0):
+                left_out += 1
+                continue
+            consistent.append(line + b"\r\n")
+        kept = b"".join(consistent)
+        (ws, wout, werr), = run_pair([args.wfdist], req, kept)
+        if not check(ws == 0 and b"INPUT SUMMARY" in wout, "%s: wfdist on the consistent cards: %d %r" % (name, ws, werr)):
+            continue
+        for sectors in (36, 12):
+            got, document, err = windrose_tables(args, req, cards, ["--skip-inconsistent", "--sectors", str(sectors)])
+            want, _ = expected_table(wout, 6, sectors)
+            compare_tables("%s, %d sectors" % (name, sectors), got["window"], want)
+            check(document["left_out"]["inconsistent"] == left_out,
+                  "%s: %d left out, expected %d" % (name, document["left_out"]["inconsistent"], left_out))
+        print("%s: %d cards, %d left out as inconsistent" % (name, len(lines), left_out))
+
+
 # --- the errors -------------------------------------------------------------------
 
 def error_cases(examples):
@@ -684,7 +742,7 @@ def main():
     parser.add_argument("--wfdist", required=True)
     parser.add_argument("--windrose", required=True)
     parser.add_argument("--examples", required=True)
-    parser.add_argument("check", choices=["against_report", "tables", "options", "errors", "output", "xml"])
+    parser.add_argument("check", choices=["against_report", "tables", "options", "errors", "output", "xml", "real_data"])
     args = parser.parse_args()
     args.wfdist, args.windrose = os.path.abspath(args.wfdist), os.path.abspath(args.windrose)
     globals()[args.check](args)

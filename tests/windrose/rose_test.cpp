@@ -164,14 +164,15 @@ TEST(Calendar, FourDigitYearsAndFiveDigitStations) {
 TEST(HourRange, PlainAndPastMidnight) {
   const windrose::HourRange day{6, 17};
   const windrose::HourRange night{22, 4};
-  for (std::int32_t h = 0; h < 24; ++h) {
+  for (std::int32_t h = 0; h <= 24; ++h) {
     EXPECT_EQ(day.contains(h), h >= 6 && h <= 17) << h;
     EXPECT_EQ(night.contains(h), h >= 22 || h <= 4) << h;
   }
   EXPECT_TRUE((windrose::HourRange{7, 7}.contains(7)));
   EXPECT_EQ(windrose::hourOf({'0', '5'}), 5);
   EXPECT_EQ(windrose::hourOf({' ', '5'}), 5);
-  EXPECT_EQ(windrose::hourOf({'2', '4'}), std::nullopt);
+  EXPECT_EQ(windrose::hourOf({'2', '4'}), 24);  // an hour ending at midnight
+  EXPECT_EQ(windrose::hourOf({'2', '5'}), std::nullopt);
   EXPECT_EQ(windrose::hourOf({' ', ' '}), std::nullopt);
   EXPECT_EQ(windrose::hourOf({'X', '1'}), std::nullopt);
 }
