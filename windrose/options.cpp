@@ -93,20 +93,26 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
   std::string sectors = "36", units = "m/s", format = "svg", panels, hours, calmBelow;
   std::string century;
   std::string cardFile;
-  app.add_option("cardfile", cardFile, "the observation cards (asked for when not given)")
-      ->type_name("CARDFILE");
-  app.add_option("--format", format, "svg (the picture), csv or json (its table as data)")
-      ->type_name("svg|csv|json");
-  app.add_option("--sectors", sectors, "petals of 10 or 30 degrees, centred on north (default 36)")
-      ->type_name("36|12");
-  app.add_option("--units", units, "speed unit of the legend; limits stay m/s (default m/s)")
-      ->type_name("m/s|knots|mph|km/h");
-  app.add_option("--panels", panels, "a rose per month or per season of the window, one scale")
-      ->type_name("months|seasons");
-  app.add_option("--hours", hours, "keep the cards of these hours only (22-04 wraps midnight)")
-      ->type_name("H1-H2");
-  app.add_option("--calm-below", calmBelow, "count every wind below X m/s as calm")
-      ->type_name("X");
+  struct TextOption {
+    const char* name;
+    std::string* value;
+    const char* help;
+    const char* valueName;
+  };
+  const std::initializer_list<TextOption> textOptions{
+      {"cardfile", &cardFile, "the observation cards (asked for when not given)", "CARDFILE"},
+      {"--format", &format, "svg (the picture), csv or json (its table as data)", "svg|csv|json"},
+      {"--sectors", &sectors, "petals of 10 or 30 degrees, centred on north (default 36)", "36|12"},
+      {"--units", &units, "speed unit of the legend; limits stay m/s (default m/s)",
+       "m/s|knots|mph|km/h"},
+      {"--panels", &panels, "a rose per month or per season of the window, one scale",
+       "months|seasons"},
+      {"--hours", &hours, "keep the cards of these hours only (22-04 wraps midnight)", "H1-H2"},
+      {"--calm-below", &calmBelow, "count every wind below X m/s as calm", "X"},
+  };
+  for (const TextOption& t : textOptions) {
+    app.add_option(t.name, *t.value, t.help)->type_name(t.valueName);
+  }
   app.add_flag("--skip-inconsistent", o.scan.skipInconsistent,
                "leave out, and count, cards whose direction and speed disagree");
   app.add_option("--century", century,
