@@ -89,7 +89,19 @@ struct RoseView {
   SectorTable table;
   RoseFrame frame;
   std::string panelName;  // empty for the whole window
+  std::string panelTitle;  // the name, with the months of a season cut by the window
 };
+
+// "DJF", or "DJF (JAN, FEB)" for a season of which the window holds a part,
+// its months in calendar order.
+std::string panelTitleOf(const Panel& p, PanelKind kind) {
+  if (kind != PanelKind::Seasons || p.months.size() == 3) return p.name;
+  std::vector<std::int32_t> months = p.months;
+  std::sort(months.begin(), months.end());
+  std::string list;
+  for (const std::int32_t m : months) list += (list.empty() ? "" : ", ") + std::string(monthNameOf(m));
+  return p.name + " (" + list + ")";
+}
 
 void drawGrid(Svg& svg, const RoseFrame& f, const RingScale& scale) {
   svg.line(R"(<g class="grid" fill="none" stroke="#b0b0b0" stroke-width="1">)");
@@ -197,7 +209,7 @@ void drawRose(Svg& svg, const RoseView& rose, const RingScale& scale, std::int32
   if (panel) {
     svg.line(textAt(f.centreX, f.centreY - f.outerRadius - 22,
                     R"( class="panel-name" font-size="15" font-weight="bold" text-anchor="middle" fill="#202020")",
-                    rose.panelName + "   " + integer(rose.table.observationCount) + " OBS   CALM " +
+                    rose.panelTitle + "   " + integer(rose.table.observationCount) + " OBS   CALM " +
                         percentText(rose.table.frequency(rose.table.calmCount))));
   }
   drawGrid(svg, f, scale);
@@ -356,7 +368,7 @@ std::string renderWindRose(const wfdist::WindRequest& request, const RoseTally& 
     roses.push_back(RoseView{sectorTableOf(tally.whole, request.classCount, setting.sectors),
                              RoseFrame{kRoseSpace / 2, kHeadingHeight + kRoseSpace / 2,
                                        kCalmRadius, kOuterRadius},
-                             ""});
+                             "", ""});
   } else {
     // Months four to a row, seasons two: a year reads as a calendar.
     const bool seasons = setting.panels == PanelKind::Seasons;
@@ -371,7 +383,8 @@ std::string renderWindRose(const wfdist::WindRequest& request, const RoseTally& 
       const double y = kHeadingHeight + static_cast<double>(i / columns) * cellHeight +
                        kPanelNameHeight + kPanelSpace / 2;
       roses.push_back(RoseView{sectorTableOf(p.tally, request.classCount, setting.sectors),
-                               RoseFrame{x, y, kPanelCalmRadius, kPanelOuterRadius}, p.name});
+                               RoseFrame{x, y, kPanelCalmRadius, kPanelOuterRadius}, p.name,
+                               panelTitleOf(p, setting.panels)});
     }
   }
   float longest = 0;

@@ -364,7 +364,7 @@ TEST(RenderWindRose, EmptyWindowDrawsZerosAndPlainText) {
 TEST(RenderWindRose, PanelsShareOneScaleEachCentredInItsCell) {
   const wfdist::WindRequest request = requestWith(2);
   windrose::RoseTally tally;
-  windrose::Panel small{"DJF", {12, 1, 2}, {}};
+  windrose::Panel small{"DJF", {12, 2}, {}};  // a window from February to December
   small.tally.observationCount = 100;
   small.tally.jointCounts.at(10, 1) = 4;  // 4%
   windrose::Panel large{"MAM", {3, 4, 5}, {}};
@@ -388,6 +388,8 @@ TEST(RenderWindRose, PanelsShareOneScaleEachCentredInItsCell) {
   EXPECT_EQ(std::stod(attributeOf(roses[1], "data-centre-x")), windrose::kPanelSpace * 1.5);
   EXPECT_EQ(attributeOf(roses[0], "data-centre-y"), attributeOf(roses[1], "data-centre-y"));
   EXPECT_EQ(attributes(svg, "swatch", "data-class").size(), 2u);  // one legend
+  EXPECT_NE(svg.find(">DJF (FEB, DEC)   100 OBS   CALM 0.00%</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">MAM   10 OBS   CALM 0.00%</text>"), std::string::npos);
 }
 
 }  // namespace
