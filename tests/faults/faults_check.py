@@ -31,8 +31,11 @@ import threading
 
 SKIP = 77
 PEAK_MEMORY = None
-# The peak resident memory a run may reach whatever the length of its lines.
+# The peak resident memory a run may reach whatever the length of its lines,
+# and how far above the same run with short lines it may go (a sanitizer's
+# own memory alone can come near the first figure).
 MEMORY_BOUND_KIB = 16 * 1024
+GROWTH_BOUND_KIB = 8 * 1024
 LONG = 100 * 1000 * 1000
 CHUNK = 1 << 20
 
@@ -168,7 +171,9 @@ def long_lines(a):
             if "out.crd" in cmd:
                 with open(os.path.join(work, "out.crd"), "rb") as f:
                     check(f.read() == ref_cards, f"{name}: the same cards")
-            check(peak <= MEMORY_BOUND_KIB, f"{name}: peak memory {peak} KiB <= {MEMORY_BOUND_KIB} KiB")
+            short_peak = {a.wfdist: ref[3], a.sfobex: sref[3], a.windrose: wind_ref[3]}[cmd[0]]
+            bound = max(MEMORY_BOUND_KIB, short_peak + GROWTH_BOUND_KIB)
+            check(peak <= bound, f"{name}: peak memory {peak} KiB <= {bound} KiB (short lines: {short_peak} KiB)")
     finally:
         shutil.rmtree(work)
 
