@@ -15,7 +15,7 @@ using recio::ErrorCode;
 using recio::Format;
 using recio::detail::Failure;
 
-class OneRecord final : public recio::detail::RecordInput {
+class OneRecord final : public recio::detail::RecordSource {
  public:
   explicit OneRecord(std::string_view r) : r_(r) {}
   bool nextRecord(std::string_view& record) override {
@@ -128,7 +128,7 @@ TEST(ReadWalk, TextAndIntegerColumnsReadAsTheFullWalkReadsThem) {
   }
 }
 
-class Collect final : public recio::detail::RecordOutput {
+class Collect final : public recio::detail::RecordSink {
  public:
   std::string records;
   void deliverRecord(std::string_view r) override {

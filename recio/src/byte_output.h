@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
 #include "recio/errors.h"
+#include "records.h"
 
 namespace recio::detail {
 
@@ -22,6 +24,15 @@ class ByteOutput {
 
   // After a failure nothing more is attempted on the descriptor.
   bool failed() const { return failed_; }
+  // Bytes handed over so far, and (after a failure) the place in the stream
+  // of the first byte that did not reach the descriptor.
+  std::uint64_t appended() const { return appended_; }
+  std::uint64_t failedAt() const { return written_; }
+  // After a failure: whether the first byte that failed lies in the last,
+  // partial block of `block` bytes (not in one the writer had filled).
+  bool failedInPartialBlock(std::size_t block) const {
+    return written_ >= appended_ / block * block;
+  }
 
  private:
   void writeOut(const char* p, std::size_t n);
@@ -30,10 +41,25 @@ class ByteOutput {
   std::unique_ptr<char[]> buf_;
   std::size_t capacity_;
   std::size_t size_ = 0;
+  std::uint64_t appended_ = 0;
+  std::uint64_t written_ = 0;
   bool cutPending_;
   bool failed_ = false;
 };
 
 ErrorCode writeErrorCode(int err);
+
+// The records of a write to a file: each one whole, ended by CR LF.
+class FileRecords final : public RecordSink {
+ public:
+  explicit FileRecords(ByteOutput& out) : out_(out) {}
+  void deliverRecord(std::string_view r) override {
+    out_.append(r);
+    out_.append("\r\n");
+  }
+
+ private:
+  ByteOutput& out_;
+};
 
 }  // namespace recio::detail

@@ -170,4 +170,14 @@ LineReader::Result LineReader::nextLine(std::string& line, std::size_t max) {
   }
 }
 
+bool LineRecords::nextRecord(std::string_view& record) {
+  switch (r_.next(record)) {
+    case LineReader::Result::Record: return true;
+    case LineReader::Result::End: return false;
+    case LineReader::Result::TerminalOverflow: throw Failure{ErrorCode::TerminalOverflow};
+    case LineReader::Result::ReadError: throw Failure{ErrorCode::NotOpenForReading};
+  }
+  return false;
+}
+
 }  // namespace recio::detail

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "records.h"
+
 namespace recio::detail {
 
 class LineReader {
@@ -43,6 +45,16 @@ class LineReader {
   std::size_t end_ = 0;
   bool eof_ = false;
   std::unique_ptr<char[]> longRecord_;
+};
+
+// The records of a read from a reader.
+class LineRecords final : public RecordSource {
+ public:
+  explicit LineRecords(LineReader& r) : r_(r) {}
+  bool nextRecord(std::string_view& record) override;
+
+ private:
+  LineReader& r_;
 };
 
 // Ctrl-Z and NUL: not data when they stand at the very end of a file.
