@@ -28,6 +28,12 @@ class LineReader {
   // whose last character is Ctrl-Z, or the terminal's own end, ends the input.
   Result next(std::string_view& record);
 
+  // The complete lines buffered from the next record on, the last ended by
+  // LF; none on the terminal. Taking the first `bytes` of them as records
+  // leaves the reader where reading them one by one would.
+  std::string_view bufferedLines() const;
+  void skipBuffered(std::size_t bytes) { begin_ += bytes; }
+
   // One whole line for a typed or redirected reply, its terminator (LF or
   // CR LF) dropped, at most `max` characters kept.
   Result nextLine(std::string& line, std::size_t max);

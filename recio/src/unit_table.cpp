@@ -56,6 +56,14 @@ std::string UnitTable::askFileName(int number) {
   }
 }
 
+Unit* UnitTable::find(int number) {
+  if (last_ && last_->number == number) return last_;
+  for (auto& u : units_) {
+    if (u->number == number) return last_ = u.get();
+  }
+  return nullptr;
+}
+
 Unit& UnitTable::resolve(int number, bool forWrite) {
   if (last_ && last_->number == number) return *last_;
   for (auto& u : units_) {

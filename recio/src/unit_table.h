@@ -86,6 +86,9 @@ class UnitTable {
   // The unit of the number, bound on its first use (for a read or a write).
   Unit& resolve(int number, bool forWrite);
 
+  // The unit of the number when it is bound already, else null.
+  Unit* find(int number);
+
   // Where the records of a write to the unit go; null when it cannot be
   // written (a file bound for reading).
   RecordSink* recordsOf(Unit& u);

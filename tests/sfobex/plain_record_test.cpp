@@ -34,12 +34,15 @@ struct GeneralRun {
 
 // A compressed file through the program's own path: the expansion, or the edit.
 GeneralRun generalFile(const std::string& contents, bool expand) {
-  const std::string in = "plain_record_test.in", out = "plain_record_test.out",
-                    screen = "plain_record_test.screen";
+  // Each test has files of its own: the tests may run side by side.
+  const std::string stem =
+      std::string("plain_record_test.") + testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string in = stem + ".in", out = stem + ".out", screen = stem + ".screen";
   std::ofstream(in, std::ios::binary) << contents;
   ::unlink(out.c_str());
   recio::RunOptions options;
   options.arguments = {in, out};
+  options.fastPaths = false;
   options.input = ::open("/dev/null", O_RDONLY);
   options.output = ::open(screen.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   options.error = ::open("/dev/null", O_WRONLY);

@@ -102,6 +102,7 @@ bool generalTally(const std::string& path, std::size_t cards, const WindRequest&
                   WindTally& tally) {
   recio::RunOptions options;
   options.arguments = {path};
+  options.fastPaths = false;
   options.input = ::open("/dev/null", O_RDONLY);
   options.output = options.error = ::open("/dev/null", O_WRONLY);
   bool fine = true;
