@@ -1,7 +1,5 @@
 #include "sfobex/completeness_edit.h"
 
-#include <cstring>
-
 #include "recio/format.h"
 #include "sfobex/plain_record.h"
 #include "sfobex/units.h"
@@ -21,9 +19,9 @@ void skipCompleteRecords(recio::Runtime& runtime) {
   const char* p = lines.data();
   const char* const end = p + lines.size();
   while (p < end) {
-    const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
-    if (!plainCompleteRecord(p, std::size_t(lf - p))) break;
-    p = lf + 1;
+    const char* next = passCompleteRecord(p, end);
+    if (next == nullptr) break;
+    p = next;
   }
   runtime.takeBufferedLines(kCompressedUnit, std::size_t(p - lines.data()));
 }

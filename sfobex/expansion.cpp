@@ -1,6 +1,5 @@
 #include "sfobex/expansion.h"
 
-#include <cstring>
 #include <span>
 
 #include "recio/format.h"
@@ -81,20 +80,19 @@ void expandPlainRecords(recio::Runtime& runtime) {
   std::span<char> room = runtime.recordRoom(kCardUnit);
   std::size_t used = 0;
   while (p < end) {
-    const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
-    const std::size_t length = std::size_t(lf - p);
+    const char* next;
     if (room.size() - used >= kCardBytes) {
-      if (!encodePlainCard(p, length, room.data() + used)) break;
+      if ((next = encodePlainCard(p, end, room.data() + used)) == nullptr) break;
       used += kCardBytes;
     } else {
       char card[kCardBytes];
-      if (!encodePlainCard(p, length, card)) break;
+      if ((next = encodePlainCard(p, end, card)) == nullptr) break;
       runtime.commitRecordBytes(kCardUnit, used);
       runtime.writeRecordBytes(kCardUnit, {card, kCardBytes});
       room = runtime.recordRoom(kCardUnit);
       used = 0;
     }
-    p = lf + 1;
+    p = next;
   }
   runtime.commitRecordBytes(kCardUnit, used);
   runtime.takeBufferedLines(kCompressedUnit, std::size_t(p - lines.data()));

@@ -72,18 +72,32 @@ inline bool blank3(const char* p) { return p[0] == ' ' && p[1] == ' ' && p[2] ==
 
 inline std::array<char, 2> pairAt(const char* p) { return {p[0], p[1]}; }
 
+// A plain record's line: the start of the next one, else null. The prefix
+// holds no line end, so the line feed comes after it, mostly right after
+// it or after a CR.
+inline const char* plainLine(const char* record, const char* end) {
+  const char* after = record + kRecordPlan.prefix;
+  if (end - record <= std::ptrdiff_t(kRecordPlan.prefix) || !recio::plainRecord(kRecordPlan, record))
+    return nullptr;
+  if (after[0] == '\n') return after + 1;
+  if (after[0] == '\r' && after + 1 < end && after[1] == '\n') return after + 2;
+  const void* lf = std::memchr(after, '\n', std::size_t(end - after));
+  return lf ? static_cast<const char*>(lf) + 1 : nullptr;
+}
+
 }  // namespace
 
-bool encodePlainCard(const char* record, std::size_t length, char* card) {
-  if (length < kRecordPlan.prefix || !recio::plainRecord(kRecordPlan, record)) return false;
+const char* encodePlainCard(const char* record, const char* end, char* card) {
+  const char* next = plainLine(record, end);
+  if (next == nullptr) return nullptr;
   const char* speed = record + kWindSpeed.offset;
   const bool speedDigits = isDigit(speed[0]) && isDigit(speed[1]) && isDigit(speed[2]);
-  if (!speedDigits && !blank3(speed)) return false;
+  if (!speedDigits && !blank3(speed)) return nullptr;
   // Digits, blanks and a leading sign: the copy stands, a "-" first included.
   const char* temperature = record + kTemperature.offset;
   if (kindOf(temperature[0]) == kOther || kindOf(temperature[1]) != kBlankOrDigit ||
       kindOf(temperature[2]) != kBlankOrDigit)
-    return false;
+    return nullptr;
 
   std::memcpy(card, kBlankCard.data(), kCardBytes);
   std::memcpy(card, record, kIntegerColumns);
@@ -108,14 +122,17 @@ bool encodePlainCard(const char* record, std::size_t length, char* card) {
     std::memcpy(fromCeiling.ceiling.data(), record + kCeiling.offset, kCeiling.width);
     card[kCardOpaqueCover.offset] = deriveOpaqueCover(fromCeiling);
   }
-  return true;
+  return next;
 }
 
-bool plainCompleteRecord(const char* record, std::size_t length) {
-  return length >= kRecordPlan.prefix && recio::plainRecord(kRecordPlan, record) &&
-         !blank3(record + kCeiling.offset) && !blank2(record + kWindDirection.offset) &&
-         !blank3(record + kWindSpeed.offset) && !blank3(record + kTemperature.offset) &&
-         !blank2(record + kOpaqueCover.offset);
+const char* passCompleteRecord(const char* record, const char* end) {
+  const char* next = plainLine(record, end);
+  const bool complete = next != nullptr && !blank3(record + kCeiling.offset) &&
+                        !blank2(record + kWindDirection.offset) &&
+                        !blank3(record + kWindSpeed.offset) &&
+                        !blank3(record + kTemperature.offset) &&
+                        !blank2(record + kOpaqueCover.offset);
+  return complete ? next : nullptr;
 }
 
 }  // namespace sfobex

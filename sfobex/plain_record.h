@@ -41,13 +41,16 @@ inline constexpr std::size_t kIntegerColumns =
     kRecordPlan.integer(kRecordPlan.integerCount - 1).width;
 static_assert(kIntegerColumns == kRecordPlan.text(0).offset, "integers first, then texts");
 
-// Encodes a plain record (`length` columns before its line end) as the
-// card's bytes, CR LF included, into `card`. False, with `card` in any
-// state, when the record is not plain.
-bool encodePlainCard(const char* record, std::size_t length, char* card);
+// `record` starts a line that ends with LF at or before `end`.
 
-// A plain record with none of the reported fields missing: the completeness
-// edit writes nothing for it. False for any other record.
-bool plainCompleteRecord(const char* record, std::size_t length);
+// Encodes a plain record as the card's bytes, CR LF included, into `card`,
+// and returns the start of the next line; null, with `card` in any state,
+// when the record is not plain.
+const char* encodePlainCard(const char* record, const char* end, char* card);
+
+// A plain record with none of the reported fields missing, for which the
+// completeness edit writes nothing: the start of the next line. Null for
+// any other record.
+const char* passCompleteRecord(const char* record, const char* end);
 
 }  // namespace sfobex

@@ -92,7 +92,8 @@ TEST(PlainRecord, CardBytesAreTheExpansionsOrDeclined) {
     if (rng() % 3 == 0) mutate(record, rng);
     if (rng() % 5 == 0) record += "TRAILING COLUMNS";
     char card[sfobex::kCardBytes];
-    if (!sfobex::encodePlainCard(record.data(), record.size(), card)) {
+    const std::string line = record + "\r\n";
+    if (sfobex::encodePlainCard(line.data(), line.data() + line.size(), card) == nullptr) {
       ++declined;
       continue;
     }
@@ -113,7 +114,9 @@ TEST(PlainRecord, EncodingTablesAgreeWithTheExpansion) {
     const std::string r = "0123485070413" "250" "27" + std::string(speed, 3) + "-05" "10" "03";
     ASSERT_EQ(r.size(), 28u);
     char card[sfobex::kCardBytes];
-    ASSERT_TRUE(sfobex::encodePlainCard(r.data(), r.size(), card));
+    const std::string line = r + "\n";
+    ASSERT_EQ(sfobex::encodePlainCard(line.data(), line.data() + line.size(), card),
+              line.data() + line.size());
     if (v % 37 == 0 || (v >= 98 && v <= 112) || (v >= 195 && v <= 205)) {
       ASSERT_EQ(general(r, true).cards, std::string(card, sfobex::kCardBytes)) << r;
     }
@@ -127,7 +130,8 @@ TEST(PlainRecord, CompleteRecordsReportNothing) {
   for (int i = 0; i < 1500; ++i) {
     std::string record = randomRecord(rng);
     if (rng() % 3 == 0) mutate(record, rng);
-    const bool fast = sfobex::plainCompleteRecord(record.data(), record.size());
+    const std::string line = record + "\r\n";
+    const bool fast = sfobex::passCompleteRecord(line.data(), line.data() + line.size()) != nullptr;
     const GeneralRun run = general(record, false);
     const bool headingOnly = run.status == 0 && run.screen == heading;
     if (fast) {

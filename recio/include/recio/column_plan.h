@@ -12,8 +12,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "recio/format.h"
@@ -34,6 +36,15 @@ struct ColumnPlan {
   std::size_t prefix = 0;
   // Per column of the prefix: 1 where an integer field's digit must stand.
   std::array<std::uint8_t, kMaxPrefix> digitColumn{};
+
+  // The same test eight columns at a time: words at these offsets (the last
+  // one ends at the end of the prefix), with a byte 0xFF in `digitWord`
+  // where a digit must stand and in `lineEndWord` where no CR or LF may.
+  static constexpr std::size_t kMaxWords = kMaxPrefix / 8;
+  std::size_t wordCount = 0;
+  std::array<std::size_t, kMaxWords> wordOffset{};
+  std::array<std::uint64_t, kMaxWords> digitWord{};
+  std::array<std::uint64_t, kMaxWords> lineEndWord{};
 
   constexpr const Format::Column& integer(std::size_t i) const { return integers[i]; }
   constexpr const Format::Column& text(std::size_t i) const { return texts[i]; }
@@ -60,6 +71,22 @@ constexpr ColumnPlan planOf(const Format& f) {
       throw std::invalid_argument("real fields have no fast plan");
     }
   }
+  if (plan.prefix < 8) throw std::invalid_argument("record prefix too short for words");
+  for (std::size_t at = 0;; at += 8) {
+    const std::size_t offset = at + 8 <= plan.prefix ? at : plan.prefix - 8;
+    std::uint64_t digit = 0, lineEnd = 0;
+    for (std::size_t b = 0; b < 8; ++b) {
+      // Byte b of a word loaded from memory, in the host's byte order.
+      const unsigned shift = std::endian::native == std::endian::little ? 8 * b : 8 * (7 - b);
+      if (plan.digitColumn[offset + b]) digit |= std::uint64_t{0xFF} << shift;
+      else lineEnd |= std::uint64_t{0xFF} << shift;
+    }
+    plan.wordOffset[plan.wordCount] = offset;
+    plan.digitWord[plan.wordCount] = digit;
+    plan.lineEndWord[plan.wordCount] = lineEnd;
+    ++plan.wordCount;
+    if (offset + 8 >= plan.prefix) break;
+  }
   return plan;
 }
 
@@ -70,15 +97,35 @@ constexpr std::int32_t digitsValue(const char* p, std::size_t width) {
   return v;
 }
 
-// The accept test in its plain form: the record (from its first column,
-// at least `plan.prefix` characters available) has a digit in every integer
+// The accept test column by column: the record (from its first column, at
+// least `plan.prefix` characters available) has a digit in every integer
 // column and no CR or LF up to the end of its last field.
-constexpr bool plainRecord(const ColumnPlan& plan, const char* p) {
+constexpr bool plainRecordByColumns(const ColumnPlan& plan, const char* p) {
   for (std::size_t i = 0; i < plan.prefix; ++i) {
     const char c = p[i];
     if (plan.digitColumn[i] ? (c < '0' || c > '9') : (c == '\r' || c == '\n')) return false;
   }
   return true;
+}
+
+// The same test on eight columns at a time; it reads the prefix alone.
+inline bool plainRecord(const ColumnPlan& plan, const char* p) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  std::uint64_t bad = 0;
+  for (std::size_t w = 0; w < plan.wordCount; ++w) {
+    std::uint64_t x;
+    std::memcpy(&x, p + plan.wordOffset[w], 8);
+    // Digits: high nibble 3, and adding 6 leaves it 3. Other columns read
+    // as "0"; a carry out of a byte only follows a byte that fails already.
+    const std::uint64_t d = (x & plan.digitWord[w]) | (~plan.digitWord[w] & (kOnes * '0'));
+    bad |= ((d & (kOnes * 0xF0)) ^ (kOnes * 0x30)) | (((d + kOnes * 6) & (kOnes * 0xF0)) ^ (kOnes * 0x30));
+    // Line ends: a zero byte after the exclusive or, other columns blank.
+    const std::uint64_t t = (x & plan.lineEndWord[w]) | (~plan.lineEndWord[w] & (kOnes * ' '));
+    const std::uint64_t cr = t ^ (kOnes * '\r'), lf = t ^ (kOnes * '\n');
+    bad |= ((cr - kOnes) & ~cr & kHigh) | ((lf - kOnes) & ~lf & kHigh);
+  }
+  return bad == 0;
 }
 
 }  // namespace recio
