@@ -77,7 +77,7 @@ inline std::array<char, 2> pairAt(const char* p) { return {p[0], p[1]}; }
 // it or after a CR.
 inline const char* plainLine(const char* record, const char* end) {
   const char* after = record + kRecordPlan.prefix;
-  if (end - record <= std::ptrdiff_t(kRecordPlan.prefix) || !recio::plainRecord(kRecordPlan, record))
+  if (end - record <= std::ptrdiff_t(kRecordPlan.prefix) || !recio::plainRecord<kRecordPlan>(record))
     return nullptr;
   if (after[0] == '\n') return after + 1;
   if (after[0] == '\r' && after + 1 < end && after[1] == '\n') return after + 2;

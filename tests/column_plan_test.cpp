@@ -1,5 +1,6 @@
 // The plan a fast reader derives from a format of fixed columns, and its
-// accept test eight columns at a time against the same test column by column.
+// accept test eight and sixteen columns at a time against the same test
+// column by column.
 #include "recio/column_plan.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,14 @@ TEST(ColumnPlan, WordTestAgreesWithTheColumnTest) {
   static const char kBytes[] = {'0', '5', '9', ' ', '\r', '\n', '/', ':', '\0', '\xff',
                                 '\xb0', '\x3a', '\x39', '\x30', '\x0a', '-', '\x8a', '\x8d'};
   int plain = 0;
-  for (const recio::ColumnPlan* plan : {&kCardPlan, &kCompressedPlan}) {
+  const struct {
+    const recio::ColumnPlan* plan;
+    bool (*words)(const char*);
+    bool (*chosen)(const char*);
+  } plans[] = {{&kCardPlan, &recio::plainRecordByWords<kCardPlan>, &recio::plainRecord<kCardPlan>},
+               {&kCompressedPlan, &recio::plainRecordByWords<kCompressedPlan>,
+                &recio::plainRecord<kCompressedPlan>}};
+  for (const auto& [plan, words, chosen] : plans) {
     for (int i = 0; i < 200000; ++i) {
       std::string record(plan->prefix, '0');
       for (std::size_t k = 0; k < record.size(); ++k) {
@@ -37,7 +45,8 @@ TEST(ColumnPlan, WordTestAgreesWithTheColumnTest) {
         record[rng() % record.size()] = kBytes[rng() % sizeof kBytes];
       }
       const bool byColumns = recio::plainRecordByColumns(*plan, record.data());
-      ASSERT_EQ(recio::plainRecord(*plan, record.data()), byColumns) << record;
+      ASSERT_EQ(words(record.data()), byColumns) << record;
+      ASSERT_EQ(chosen(record.data()), byColumns) << record;
       plain += byColumns;
     }
   }

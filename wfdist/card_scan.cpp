@@ -78,7 +78,7 @@ inline bool scalarCard(const char* p, const char* end, const char*& next) {
   const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
   if (lf == nullptr) return false;  // cannot happen: the lines end with LF
   next = lf + 1;
-  return std::size_t(lf - p) >= kPrefix && recio::plainRecord(kCardPlan, p);
+  return std::size_t(lf - p) >= kPrefix && recio::plainRecord<kCardPlan>(p);
 }
 
 std::size_t scanScalar(const char* begin, const char* end, const MonthWindow& window,

@@ -256,11 +256,28 @@ bool Runtime::bulkRecords(int unit) {
 
 std::string_view Runtime::bufferedLines(int unit) {
   ReadFile* file = bulkInput(*impl_, unit);
-  return file ? file->reader.bufferedLines() : std::string_view();
+  if (file == nullptr) return {};
+  file->handedOut = 0;
+  if (file->bulkPause > 0) {
+    --file->bulkPause;
+    return {};
+  }
+  const std::string_view lines = file->reader.bufferedLines();
+  file->handedOut = lines.size();
+  return lines;
 }
 
 void Runtime::takeBufferedLines(int unit, std::size_t bytes) {
-  if (ReadFile* file = bulkInput(*impl_, unit)) file->reader.skipBuffered(bytes);
+  ReadFile* file = bulkInput(*impl_, unit);
+  if (file == nullptr) return;
+  if (bytes == 0) {
+    if (file->handedOut == 0) return;
+    file->bulkPause = file->bulkBackoff;
+    if (file->bulkBackoff < 64) file->bulkBackoff *= 2;
+    return;
+  }
+  file->bulkBackoff = 1;
+  file->reader.skipBuffered(bytes);
 }
 
 std::span<char> Runtime::recordRoom(int unit) {

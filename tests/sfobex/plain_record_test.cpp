@@ -137,7 +137,7 @@ TEST(PlainRecord, CompleteRecordsReportNothing) {
     if (fast) {
       ++complete;
       ASSERT_TRUE(headingOnly) << '"' << record << '"' << run.screen;
-    } else if (record.size() >= 28 && recio::plainRecord(sfobex::kRecordPlan, record.data())) {
+    } else if (record.size() >= 28 && recio::plainRecord<sfobex::kRecordPlan>(record.data())) {
       // A plain record the test refuses has a missing field to report.
       ASSERT_FALSE(headingOnly) << '"' << record << '"';
     }

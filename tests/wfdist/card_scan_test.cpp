@@ -175,7 +175,7 @@ TEST(CardScan, TakesExactlyWhatTheGeneralPathGivesTheSame) {
     if (reference < lines.size()) {
       // A plain card in the window that the scan left: the run would end there.
       EXPECT_TRUE(generalDeclinesNext(path, taken, request) ||
-                  !recio::plainRecord(wfdist::kCardPlan, lines.data() + reference) ||
+                  !recio::plainRecord<wfdist::kCardPlan>(lines.data() + reference) ||
                   lines.find('\n', reference) - reference < wfdist::kCardPlan.prefix ||
                   lines.size() - reference < wfdist::kCardPlan.prefix)
           << "file " << file << " card " << taken;

@@ -17,8 +17,13 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "recio/format.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace recio {
 
@@ -46,6 +51,13 @@ struct ColumnPlan {
   std::array<std::uint64_t, kMaxWords> digitWord{};
   std::array<std::uint64_t, kMaxWords> lineEndWord{};
 
+  // And sixteen at a time, the same way, with byte masks.
+  static constexpr std::size_t kMaxVectors = kMaxPrefix / 16;
+  std::size_t vectorCount = 0;
+  std::array<std::size_t, kMaxVectors> vectorOffset{};
+  std::array<std::array<std::uint8_t, 16>, kMaxVectors> digitVector{};
+  std::array<std::array<std::uint8_t, 16>, kMaxVectors> lineEndVector{};
+
   constexpr const Format::Column& integer(std::size_t i) const { return integers[i]; }
   constexpr const Format::Column& text(std::size_t i) const { return texts[i]; }
 };
@@ -71,7 +83,17 @@ constexpr ColumnPlan planOf(const Format& f) {
       throw std::invalid_argument("real fields have no fast plan");
     }
   }
-  if (plan.prefix < 8) throw std::invalid_argument("record prefix too short for words");
+  if (plan.prefix < 16) throw std::invalid_argument("record prefix too short for a fast plan");
+  for (std::size_t at = 0;; at += 16) {
+    const std::size_t offset = at + 16 <= plan.prefix ? at : plan.prefix - 16;
+    for (std::size_t b = 0; b < 16; ++b) {
+      const bool digit = plan.digitColumn[offset + b] != 0;
+      plan.digitVector[plan.vectorCount][b] = digit ? 0xFF : 0;
+      plan.lineEndVector[plan.vectorCount][b] = digit ? 0 : 0xFF;
+    }
+    plan.vectorOffset[plan.vectorCount++] = offset;
+    if (offset + 16 >= plan.prefix) break;
+  }
   for (std::size_t at = 0;; at += 8) {
     const std::size_t offset = at + 8 <= plan.prefix ? at : plan.prefix - 8;
     std::uint64_t digit = 0, lineEnd = 0;
@@ -108,24 +130,91 @@ constexpr bool plainRecordByColumns(const ColumnPlan& plan, const char* p) {
   return true;
 }
 
-// The same test on eight columns at a time; it reads the prefix alone.
-inline bool plainRecord(const ColumnPlan& plan, const char* p) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+// The same test eight columns at a time, unrolled for the plan of a format
+// known at compile time; it reads the prefix alone.
+//
+//   recio::plainRecord<kPlan>(p)
+namespace column_words {
+
+inline constexpr std::uint64_t kOnes = 0x0101010101010101u;
+inline constexpr std::uint64_t kHigh = 0x8080808080808080u;
+
+// Nonzero when a digit column of the word holds no digit or another
+// column holds a CR or LF.
+template <std::uint64_t DigitMask, std::uint64_t LineEndMask>
+inline std::uint64_t badBytes(std::uint64_t x) {
   std::uint64_t bad = 0;
-  for (std::size_t w = 0; w < plan.wordCount; ++w) {
-    std::uint64_t x;
-    std::memcpy(&x, p + plan.wordOffset[w], 8);
+  if constexpr (DigitMask != 0) {
     // Digits: high nibble 3, and adding 6 leaves it 3. Other columns read
     // as "0"; a carry out of a byte only follows a byte that fails already.
-    const std::uint64_t d = (x & plan.digitWord[w]) | (~plan.digitWord[w] & (kOnes * '0'));
-    bad |= ((d & (kOnes * 0xF0)) ^ (kOnes * 0x30)) | (((d + kOnes * 6) & (kOnes * 0xF0)) ^ (kOnes * 0x30));
+    const std::uint64_t d = (x & DigitMask) | (~DigitMask & (kOnes * '0'));
+    bad |= ((d & (kOnes * 0xF0)) ^ (kOnes * 0x30)) |
+           (((d + kOnes * 6) & (kOnes * 0xF0)) ^ (kOnes * 0x30));
+  }
+  if constexpr (LineEndMask != 0) {
     // Line ends: a zero byte after the exclusive or, other columns blank.
-    const std::uint64_t t = (x & plan.lineEndWord[w]) | (~plan.lineEndWord[w] & (kOnes * ' '));
+    const std::uint64_t t = (x & LineEndMask) | (~LineEndMask & (kOnes * ' '));
     const std::uint64_t cr = t ^ (kOnes * '\r'), lf = t ^ (kOnes * '\n');
     bad |= ((cr - kOnes) & ~cr & kHigh) | ((lf - kOnes) & ~lf & kHigh);
   }
-  return bad == 0;
+  return bad;
+}
+
+template <const ColumnPlan& Plan, std::size_t... W>
+inline bool plainWords(const char* p, std::index_sequence<W...>) {
+  auto word = [p](std::size_t offset) {
+    std::uint64_t x;
+    std::memcpy(&x, p + offset, 8);
+    return x;
+  };
+  return ((badBytes<Plan.digitWord[W], Plan.lineEndWord[W]>(word(Plan.wordOffset[W]))) | ...) == 0;
+}
+
+}  // namespace column_words
+
+#if defined(__SSE2__)
+namespace column_vectors {
+
+template <const ColumnPlan& Plan, std::size_t... V>
+inline bool plainVectors(const char* p, std::index_sequence<V...>) {
+  auto bad = [p](std::size_t offset, const std::uint8_t* digitMask, const std::uint8_t* lineEndMask) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + offset));
+    const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
+    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
+    const __m128i lineEnd = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('\r')),
+                                         _mm_cmpeq_epi8(x, _mm_set1_epi8('\n')));
+    const __m128i dm = _mm_loadu_si128(reinterpret_cast<const __m128i*>(digitMask));
+    const __m128i lm = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lineEndMask));
+    return _mm_or_si128(_mm_andnot_si128(digit, dm), _mm_and_si128(lineEnd, lm));
+  };
+  const __m128i all = (bad(Plan.vectorOffset[V], Plan.digitVector[V].data(),
+                           Plan.lineEndVector[V].data()) |
+                       ...);
+  return _mm_movemask_epi8(all) == 0;
+}
+
+}  // namespace column_vectors
+#endif
+
+template <const ColumnPlan& Plan>
+inline bool plainRecordByWords(const char* p) {
+  return column_words::plainWords<Plan>(p, std::make_index_sequence<Plan.wordCount>());
+}
+
+#if defined(__SSE2__)
+template <const ColumnPlan& Plan>
+inline bool plainRecordByVectors(const char* p) {
+  return column_vectors::plainVectors<Plan>(p, std::make_index_sequence<Plan.vectorCount>());
+}
+#endif
+
+template <const ColumnPlan& Plan>
+inline bool plainRecord(const char* p) {
+#if defined(__SSE2__)
+  return plainRecordByVectors<Plan>(p);
+#else
+  return plainRecordByWords<Plan>(p);
+#endif
 }
 
 }  // namespace recio

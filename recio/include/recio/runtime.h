@@ -112,7 +112,8 @@ class Runtime {
   // The complete lines buffered for the unit's next reads, the last ended by
   // LF; empty when there are none (a general read then fetches more).
   std::string_view bufferedLines(int unit);
-  // The first `bytes` of those lines have been taken as records.
+  // The first `bytes` of those lines have been taken as records. When none
+  // were, the next few records are left to the general read.
   void takeBufferedLines(int unit, std::size_t bytes);
   // The free part of the unit's write buffer; empty when it has none.
   std::span<char> recordRoom(int unit);
