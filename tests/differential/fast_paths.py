@@ -136,8 +136,15 @@ def compare(name, argv, stdin, cwd, out_file=None):
     fast, general = results
     if fast != general:
         for what, a, b in zip(("exit status", "stdout", "stderr", out_file), fast, general):
-            if a != b:
-                print("%s: %s differs (fast %r... general %r...)" % (name, what, str(a)[:300], str(b)[:300]))
+            if a == b:
+                continue
+            if isinstance(a, int):
+                print("%s: exit status %d, the general path's %d" % (name, a, b))
+                continue
+            at = next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
+            print("%s: %s differs from byte %d (of %d and %d):\n  fast    %r\n  general %r"
+                  % (name, what, at, len(a), len(b), a[max(0, at - 40):at + 40],
+                     b[max(0, at - 40):at + 40]))
         return False
     return True
 
