@@ -91,8 +91,11 @@ std::size_t scanScalar(const char* begin, const char* end, const MonthWindow& wi
 
 #if WFDIST_WIDE_KERNELS
 
-// The first line feed at or after `from` (the columns before it hold none).
+// The first line feed at or after `from` (the columns before it hold none):
+// right there for a card of 79 columns and CR LF.
 inline const char* lineEnd(const char* from, const char* end) {
+  if (from >= end) return nullptr;
+  if (*from == '\n') return from;
   return static_cast<const char*>(std::memchr(from, '\n', std::size_t(end - from)));
 }
 
