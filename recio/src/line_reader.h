@@ -15,7 +15,7 @@ class LineReader {
   // Columns kept of a longer line; no format reads that far, and the rest of
   // the line is passed over without being stored.
   static constexpr std::size_t kMaxRecord = 16 * 1024;
-  static constexpr std::size_t kBuffer = 64 * 1024;
+  static constexpr std::size_t kBuffer = 256 * 1024;
   // A typed line is one block of at most 132 characters with its terminator.
   static constexpr std::size_t kTerminalBlock = 132;
 

@@ -16,7 +16,8 @@ import subprocess
 import sys
 import tempfile
 
-BUFFER = 64 * 1024
+READ_BUFFER = 256 * 1024  # a file's read buffer
+WRITE_BUFFER = 64 * 1024  # and a written file's
 ENDINGS = ["lf", "crlf", "no final line end", "ctrl-z", "nul"]
 
 
@@ -96,11 +97,12 @@ def with_ending(lines, ending):
 
 
 def place_changes(rng, lines, changes, ends, line_bytes):
-    """Changes at random, and on the lines around each buffer boundary."""
-    per_buffer = BUFFER // line_bytes
-    spots = set(rng.sample(range(len(lines)), 12))
-    for k in range(1, len(lines) // per_buffer + 1):
-        spots.update(range(k * per_buffer - 3, k * per_buffer + 4))
+    """Changes at random, and on the lines around each boundary of the read
+    buffer and of the card file's buffer."""
+    spots = set(rng.sample(range(len(lines)), 40))
+    for per_buffer in (READ_BUFFER // line_bytes, WRITE_BUFFER // 81):
+        for k in range(1, len(lines) // per_buffer + 1):
+            spots.update(range(k * per_buffer - 3, k * per_buffer + 4))
     for i in sorted(spots):
         if 0 < i < len(lines):
             lines[i] = rng.choice(changes)(lines[i])
@@ -155,9 +157,9 @@ def main():
     failures = runs = 0
     with tempfile.TemporaryDirectory() as tmp:
         for trial in range(4):
-            cards = [card(rng, month) for month in sorted(rng.randint(1, 12) for _ in range(3000))]
+            cards = [card(rng, month) for month in sorted(rng.randint(1, 12) for _ in range(12000))]
             cards = place_changes(rng, cards, CARD_CHANGES, CARD_ENDS, 81)
-            records = place_changes(rng, [compressed(rng) for _ in range(7000)],
+            records = place_changes(rng, [compressed(rng) for _ in range(30000)],
                                     RECORD_CHANGES, RECORD_ENDS, 30)
             window = rng.choice(["0112", "0311", "0101"])
             request = ("DIFFERENTIAL\r\n1473285%s04\r\n  3.0  6.0 10.0\r\n" % window).encode()
