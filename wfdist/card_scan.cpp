@@ -81,11 +81,20 @@ inline bool scalarCard(const char* p, const char* end, const char*& next) {
   return std::size_t(lf - p) >= kPrefix && recio::plainRecord<kCardPlan>(p);
 }
 
+// The card at `p` by the scalar test; when taken, `p` moves past it.
+inline bool takeScalar(const char*& p, const char* end, const MonthWindow& window,
+                       CardHistogram& histogram) {
+  const char* next = nullptr;
+  if (!scalarCard(p, end, next) || !takeCard(p, window, histogram)) return false;
+  p = next;
+  return true;
+}
+
 std::size_t scanScalar(const char* begin, const char* end, const MonthWindow& window,
                        CardHistogram& histogram) {
   const char* p = begin;
-  const char* next = p;
-  while (p < end && scalarCard(p, end, next) && takeCard(p, window, histogram)) p = next;
+  while (p < end && takeScalar(p, end, window, histogram)) {
+  }
   return std::size_t(p - begin);
 }
 
@@ -97,6 +106,17 @@ inline const char* lineEnd(const char* from, const char* end) {
   if (from >= end) return nullptr;
   if (*from == '\n') return from;
   return static_cast<const char*>(std::memchr(from, '\n', std::size_t(end - from)));
+}
+
+// A card that passed the wide compares, with a bit for each line feed from
+// the end of its prefix on; when taken, `p` moves past it.
+inline bool takeWide(const char*& p, const char* end, std::uint64_t feedsAfterPrefix,
+                     const MonthWindow& window, CardHistogram& histogram) {
+  const char* feed = feedsAfterPrefix != 0 ? p + kPrefix + __builtin_ctzll(feedsAfterPrefix)
+                                           : lineEnd(p + kWideSpan, end);
+  if (feed == nullptr || !takeCard(p, window, histogram)) return false;
+  p = feed + 1;
+  return true;
 }
 
 // The bytes of a 16-byte piece `k` of the first 48 columns that break the
@@ -120,10 +140,8 @@ __attribute__((target("sse2"))) std::size_t scanSse2(const char* begin, const ch
   const __m128i lf = _mm_set1_epi8('\n');
   const char* p = begin;
   while (p < end) {
-    const char* next = nullptr;
     if (std::size_t(end - p) < kWideSpan) {
-      if (!scalarCard(p, end, next) || !takeCard(p, window, histogram)) break;
-      p = next;
+      if (!takeScalar(p, end, window, histogram)) break;
       continue;
     }
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -138,11 +156,7 @@ __attribute__((target("sse2"))) std::size_t scanSse2(const char* begin, const ch
          std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(d, lf)))) << 16 |
          std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(e, lf)))) << 32) >>
         (kPrefix - 32);
-    const char* feed = feeds != 0 ? p + kPrefix + __builtin_ctzll(feeds)
-                                  : lineEnd(p + kWideSpan, end);
-    if (feed == nullptr || !takeCard(p, window, histogram)) break;
-    next = feed + 1;
-    p = next;
+    if (!takeWide(p, end, feeds, window, histogram)) break;
   }
   return std::size_t(p - begin);
 }
@@ -174,10 +188,8 @@ __attribute__((target("avx2"))) std::size_t scanAvx2(const char* begin, const ch
       _mm_load_si128(reinterpret_cast<const __m128i*>(kMasks.noLineEnd.data() + 32)));
   const char* p = begin;
   while (p < end) {
-    const char* next = nullptr;
     if (std::size_t(end - p) < kWideSpan) {
-      if (!scalarCard(p, end, next) || !takeCard(p, window, histogram)) break;
-      p = next;
+      if (!takeScalar(p, end, window, histogram)) break;
       continue;
     }
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -187,12 +199,7 @@ __attribute__((target("avx2"))) std::size_t scanAvx2(const char* begin, const ch
     const std::uint64_t feeds =
         (std::uint64_t(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, lf)))) & 0xFFFFu) |
         std::uint64_t(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(c, lf)))) << 16;
-    const std::uint64_t fromPrefix = feeds >> (kPrefix - 32);
-    const char* feed = fromPrefix != 0 ? p + kPrefix + __builtin_ctzll(fromPrefix)
-                                       : lineEnd(p + kWideSpan, end);
-    if (feed == nullptr || !takeCard(p, window, histogram)) break;
-    next = feed + 1;
-    p = next;
+    if (!takeWide(p, end, feeds >> (kPrefix - 32), window, histogram)) break;
   }
   return std::size_t(p - begin);
 }
