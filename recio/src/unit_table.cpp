@@ -15,6 +15,8 @@ namespace {
 // A file's records are collected in a buffer larger than a record and are
 // written when it fills and at every end of the run.
 constexpr std::size_t kFileBuffer = 64 * 1024;
+// A regular file is written in larger whole blocks.
+constexpr std::size_t kRegularFileBuffer = 256 * 1024;
 constexpr std::size_t kConsoleBuffer = 64 * 1024;
 constexpr std::size_t kDeviceBuffer = 132;
 // A typed or argument file name is kept up to well beyond the host's path limit.
@@ -152,8 +154,11 @@ void UnitTable::openFile(Unit& u, bool forWrite) {
     }
     u.identity = id;
   }
-  if (forWrite) u.link.emplace<WriteFile>(u.fd, kFileBuffer, existed);
-  else u.link.emplace<ReadFile>(u.fd);
+  if (forWrite) {
+    u.link.emplace<WriteFile>(u.fd, u.identity ? kRegularFileBuffer : kFileBuffer, existed);
+  } else {
+    u.link.emplace<ReadFile>(u.fd);
+  }
 }
 
 RecordSink* UnitTable::recordsOf(Unit& u) {

@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 READ_BUFFER = 256 * 1024  # a file's read buffer
-WRITE_BUFFER = 64 * 1024  # and a written file's
+WRITE_BUFFER = 256 * 1024  # and a written regular file's
 ENDINGS = ["lf", "crlf", "no final line end", "ctrl-z", "nul"]
 
 
