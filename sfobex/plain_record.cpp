@@ -3,6 +3,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "sfobex/expansion.h"
 
 namespace sfobex {
@@ -40,8 +44,6 @@ constexpr std::array<char, kCardBytes> kBlankCard = [] {
   return card;
 }();
 
-constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Column 41 of a three-digit speed, by its first two digits: the tens digit
 // up to 99 knots, overpunched from 100 to 199, blank from 200 on.
 constexpr std::array<char, 100> kSpeedTens = [] {
@@ -55,20 +57,38 @@ constexpr std::array<char, 100> kSpeedTens = [] {
   return tens;
 }();
 
-// Kinds of character in a temperature's columns.
-enum : std::uint8_t { kOther = 0, kBlankOrDigit = 1, kSign = 2 };
-constexpr std::array<std::uint8_t, 256> kCharKind = [] {
-  std::array<std::uint8_t, 256> kind{};
-  kind[std::size_t(' ')] = kBlankOrDigit;
-  for (char c = '0'; c <= '9'; ++c) kind[std::size_t(c)] = kBlankOrDigit;
-  kind[std::size_t('+')] = kSign;
-  kind[std::size_t('-')] = kSign;
-  return kind;
-}();
-inline std::uint8_t kindOf(char c) { return kCharKind[static_cast<unsigned char>(c)]; }
+// What each of the sixteen columns before the end of the prefix holds, one
+// bit per column: a digit, a blank, a sign.
+constexpr std::size_t kClassesFrom = kRecordPlan.prefix - 16;
+static_assert(kCeiling.offset >= kClassesFrom, "the text fields lie in the classified columns");
+struct Classes {
+  unsigned digit = 0, blank = 0, sign = 0;
+};
+constexpr unsigned bitsOf(std::size_t offset, std::size_t width) {
+  return ((1u << width) - 1) << (offset - kClassesFrom);
+}
+constexpr unsigned bitsOf(const recio::Format::Column& c) { return bitsOf(c.offset, c.width); }
+constexpr bool all(unsigned set, unsigned bits) { return (set & bits) == bits; }
 
-inline bool blank2(const char* p) { return p[0] == ' ' && p[1] == ' '; }
-inline bool blank3(const char* p) { return p[0] == ' ' && p[1] == ' ' && p[2] == ' '; }
+inline Classes classesOf(const char* record) {
+  const char* p = record + kClassesFrom;
+  Classes k;
+#if defined(__SSE2__)
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
+  k.digit = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+  k.blank = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(' '))));
+  k.sign = unsigned(_mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('+')), _mm_cmpeq_epi8(x, _mm_set1_epi8('-')))));
+#else
+  for (unsigned i = 0; i < 16; ++i) {
+    k.digit |= unsigned(p[i] >= '0' && p[i] <= '9') << i;
+    k.blank |= unsigned(p[i] == ' ') << i;
+    k.sign |= unsigned(p[i] == '+' || p[i] == '-') << i;
+  }
+#endif
+  return k;
+}
 
 inline std::array<char, 2> pairAt(const char* p) { return {p[0], p[1]}; }
 
@@ -90,14 +110,15 @@ inline const char* plainLine(const char* record, const char* end) {
 const char* encodePlainCard(const char* record, const char* end, char* card) {
   const char* next = plainLine(record, end);
   if (next == nullptr) return nullptr;
-  const char* speed = record + kWindSpeed.offset;
-  const bool speedDigits = isDigit(speed[0]) && isDigit(speed[1]) && isDigit(speed[2]);
-  if (!speedDigits && !blank3(speed)) return nullptr;
+  const Classes k = classesOf(record);
+  const bool speedDigits = all(k.digit, bitsOf(kWindSpeed));
+  if (!speedDigits && !all(k.blank, bitsOf(kWindSpeed))) return nullptr;
   // Digits, blanks and a leading sign: the copy stands, a "-" first included.
-  const char* temperature = record + kTemperature.offset;
-  if (kindOf(temperature[0]) == kOther || kindOf(temperature[1]) != kBlankOrDigit ||
-      kindOf(temperature[2]) != kBlankOrDigit)
+  if (!all(k.digit | k.blank | k.sign, bitsOf(kTemperature.offset, 1)) ||
+      !all(k.digit | k.blank, bitsOf(kTemperature.offset + 1, 2)))
     return nullptr;
+  const char* speed = record + kWindSpeed.offset;
+  const char* temperature = record + kTemperature.offset;
 
   std::memcpy(card, kBlankCard.data(), kCardBytes);
   std::memcpy(card, record, kIntegerColumns);
@@ -113,9 +134,9 @@ const char* encodePlainCard(const char* record, const char* end, char* card) {
   const char* total = record + kTotalCover.offset;
   const char* opaque = record + kOpaqueCover.offset;
   card[kCardTotalCover.offset] = encodeTotalCover(pairAt(total));
-  if (!blank2(opaque)) {
+  if (!all(k.blank, bitsOf(kOpaqueCover))) {
     card[kCardOpaqueCover.offset] = encodeCover(pairAt(opaque));
-  } else if (!blank2(total)) {
+  } else if (!all(k.blank, bitsOf(kTotalCover))) {
     card[kCardOpaqueCover.offset] = encodeCover(pairAt(total));
   } else {
     CompressedRecord fromCeiling;
@@ -127,11 +148,11 @@ const char* encodePlainCard(const char* record, const char* end, char* card) {
 
 const char* passCompleteRecord(const char* record, const char* end) {
   const char* next = plainLine(record, end);
-  const bool complete = next != nullptr && !blank3(record + kCeiling.offset) &&
-                        !blank2(record + kWindDirection.offset) &&
-                        !blank3(record + kWindSpeed.offset) &&
-                        !blank3(record + kTemperature.offset) &&
-                        !blank2(record + kOpaqueCover.offset);
+  if (next == nullptr) return nullptr;
+  const unsigned blank = classesOf(record).blank;
+  const bool complete = !all(blank, bitsOf(kCeiling)) && !all(blank, bitsOf(kWindDirection)) &&
+                        !all(blank, bitsOf(kWindSpeed)) && !all(blank, bitsOf(kTemperature)) &&
+                        !all(blank, bitsOf(kOpaqueCover));
   return complete ? next : nullptr;
 }
 
