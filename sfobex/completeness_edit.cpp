@@ -16,6 +16,7 @@ constexpr recio::Format kClosingNoteFormat{
 // the edit writes nothing for them.
 void skipCompleteRecords(recio::Runtime& runtime) {
   const std::string_view lines = runtime.bufferedLines(kCompressedUnit);
+  if (lines.empty()) return;
   const char* p = lines.data();
   const char* const end = p + lines.size();
   while (p < end) {

@@ -75,6 +75,7 @@ void takeCover(recio::Runtime& runtime, std::array<char, 2>& field) {
 void expandPlainRecords(recio::Runtime& runtime) {
   if (!runtime.bulkRecords(kCardUnit)) return;
   const std::string_view lines = runtime.bufferedLines(kCompressedUnit);
+  if (lines.empty()) return;
   const char* p = lines.data();
   const char* const end = p + lines.size();
   std::span<char> room = runtime.recordRoom(kCardUnit);

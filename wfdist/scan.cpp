@@ -71,6 +71,7 @@ WindTally scanObservations(recio::Runtime& runtime, const WindRequest& request) 
   const MonthWindow window(request.firstMonth, request.lastMonth);
   CardHistogram histogram;
   const ScanKernel kernel = bestKernel();
+  const bool bulk = runtime.bulkRecords(kCardUnit);
   for (;;) {
     // Before the window a card is skipped and not tested; after it the rest
     // of the file is not read.
@@ -80,8 +81,12 @@ WindTally scanObservations(recio::Runtime& runtime, const WindRequest& request) 
         stopDirectionSpeed(runtime, card.windSpeed, card.windDirection);
       }
     }
-    const std::string_view lines = runtime.bufferedLines(kCardUnit);
-    runtime.takeBufferedLines(kCardUnit, scanPlainCards(lines, window, histogram, kernel));
+    if (bulk) {
+      const std::string_view lines = runtime.bufferedLines(kCardUnit);
+      if (!lines.empty()) {
+        runtime.takeBufferedLines(kCardUnit, scanPlainCards(lines, window, histogram, kernel));
+      }
+    }
     if (readCard(runtime, card, true) != recio::ReadStatus::Ok) break;
   }
   histogram.foldInto(tally, request);

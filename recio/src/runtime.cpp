@@ -273,7 +273,7 @@ void Runtime::takeBufferedLines(int unit, std::size_t bytes) {
   if (bytes == 0) {
     if (file->handedOut == 0) return;
     file->bulkPause = file->bulkBackoff;
-    if (file->bulkBackoff < 64) file->bulkBackoff *= 2;
+    if (file->bulkBackoff < 4096) file->bulkBackoff *= 2;
     return;
   }
   file->bulkBackoff = 1;

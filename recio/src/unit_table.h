@@ -50,8 +50,8 @@ struct ReadFile {  // a file that is read
   bool atEnd = false;
   // Records in bulk: after a hand-out of which nothing was taken, the next
   // `bulkPause` records go to the general read alone; the pause doubles
-  // while nothing is taken, up to 64 records, so a file of records no fast
-  // path takes costs the general read and little more.
+  // while nothing is taken, up to 4096 records, so a file of records no
+  // fast path takes costs the general read and little more.
   unsigned bulkPause = 0;
   unsigned bulkBackoff = 1;
   std::size_t handedOut = 0;  // bytes of the last hand-out
