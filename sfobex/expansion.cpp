@@ -34,6 +34,12 @@ constexpr bool lowerThan(const std::array<char, 3>& a, const std::array<char, 3>
 std::string_view viewOf(const std::array<char, 3>& a) { return {a.data(), a.size()}; }
 std::string_view viewOf(const std::array<char, 2>& a) { return {a.data(), a.size()}; }
 
+// Why the working-text copies stay, though they leave the characters as they
+// are: the expansion is defined as a copy into a working text and reads back
+// from it, and a field that is not a number must fail exactly where those
+// reads fail, with the report on READ(internal) at that record and before its
+// card is written. The copies cost a few field edits per card.
+
 // The working text of a wind speed: its three characters back one by one,
 // and its integer value when present.
 std::int32_t takeWindSpeed(recio::Runtime& runtime, std::array<char, 3>& field) {

@@ -2,6 +2,7 @@
 
 #include "recio/card.h"
 #include "recio/runtime.h"
+#include "wfdist/scan_error_pages.h"
 #include "wfdist/card_scan.h"
 
 namespace wfdist {

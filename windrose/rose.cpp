@@ -10,7 +10,7 @@
 
 #include "recio/edit.h"
 #include "wfdist/frequency.h"
-#include "wfdist/report.h"
+#include "wfdist/heading.h"
 
 namespace windrose {
 namespace {

@@ -28,7 +28,10 @@ class ByteOutput {
   std::span<char> room() {
     return failed_ ? std::span<char>() : std::span<char>(buf_.get() + size_, capacity_ - size_);
   }
-  void commit(std::size_t bytes) { size_ += bytes; }
+  void commit(std::size_t bytes) {
+    size_ += bytes;
+    appended_ += bytes;
+  }
 
   // After a failure nothing more is attempted on the descriptor.
   bool failed() const { return failed_; }

@@ -45,7 +45,6 @@ class Console {
   // After a failure in close(): whether the only bytes that failed were the
   // closing CR LF.
   bool failedInClosingBytes() const { return out_.failedAt() >= closingFrom_; }
-  bool collected() const { return delivery_ == Delivery::Collected; }
 
  private:
   void endOpenLine() {
@@ -64,26 +63,22 @@ class Console {
   std::uint64_t closingFrom_ = 0;
 };
 
-// The records of a write to the console, under carriage control.
-class ConsoleRecords final : public RecordSink {
+// The records of a write to a console, delivered by one of its two ways.
+template <void (Console::*Deliver)(std::string_view)>
+class ConsoleSink final : public RecordSink {
  public:
-  explicit ConsoleRecords(Console& c) : c_(c) {}
-  void deliverRecord(std::string_view r) override { c_.deliverRecord(r); }
+  explicit ConsoleSink(Console& c) : c_(c) {}
+  void deliverRecord(std::string_view r) override { (c_.*Deliver)(r); }
 
  private:
   Console& c_;
 };
 
-// The records of a file that is the console output under another name (such
-// as the path of the run's own standard output): whole, ended by CR LF, after
-// the console's own output, each on a line of its own, never cut off.
-class ConsoleLineRecords final : public RecordSink {
- public:
-  explicit ConsoleLineRecords(Console& c) : c_(c) {}
-  void deliverRecord(std::string_view r) override { c_.deliverLine(r); }
-
- private:
-  Console& c_;
-};
+// Under carriage control.
+using ConsoleRecords = ConsoleSink<&Console::deliverRecord>;
+// Whole, ended by CR LF, each on a line of its own after the console's own
+// output: the records of a file that is the console output under another
+// name (such as the path of the run's own standard output), never cut off.
+using ConsoleLineRecords = ConsoleSink<&Console::deliverLine>;
 
 }  // namespace recio::detail

@@ -35,9 +35,12 @@ class RunFailures {
 };
 
 // Runs the body of a statement; a Failure thrown below it ends the run with
-// the report on that statement and unit.
+// the report on that statement and unit. Always inlined, so the body stays in
+// its statement as a try and catch written there would (the expansion's many
+// internal reads and writes depend on it).
 template <class Body>
-decltype(auto) guard(RunFailures& run, Statement statement, std::string_view name, Body&& body) {
+[[gnu::always_inline]] inline decltype(auto) guard(RunFailures& run, Statement statement,
+                                                std::string_view name, Body&& body) {
   try {
     return body();
   } catch (const Failure& f) {

@@ -43,6 +43,7 @@ class LineReader {
   Result nextFromFile(std::string_view& record);
   Result nextFromTerminal(std::string_view& record);
   Result skipLongLine(std::string_view& record);
+  void discardRestOfTypedLine();
 
   int fd_;
   bool terminal_;

@@ -1,6 +1,7 @@
 #include "recio/program.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -63,6 +64,11 @@ int describe(const ProgramInfo& info, std::string_view asked) {
 int runMain(int argc, char** argv, const ProgramInfo& info, RunOptions base,
             const std::function<void(Runtime&)>& body) {
   holdClosedStandardStreams();
+  // A file grown past the host's size limit fails its write (F6422, with
+  // every byte before it kept) instead of ending the run by a signal. A
+  // reader of standard output that goes away still ends the run quietly,
+  // as the host's commands do.
+  ::signal(SIGXFSZ, SIG_IGN);
   if (!info.name.empty() && argc == 2) {
     const std::string_view only = argv[1];
     if (only == "--help" || only == "--version") return describe(info, only);

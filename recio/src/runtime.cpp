@@ -1,5 +1,8 @@
 #include "recio/runtime.h"
 
+#include <unistd.h>
+
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -96,14 +99,19 @@ struct Runtime::Impl final : RunFailures {
     Unit& u = units.resolve(number, false);
     if (std::holds_alternative<ConsoleLink>(u.link))
       return readConsole(f, endAllowed, targets, u.name);
-    if (auto* file = std::get_if<ReadFile>(&u.link))
-      return readRecords(file->reader, file->atEnd, f, endAllowed, targets, u.name);
-    if (auto* device = std::get_if<DeviceLink>(&u.link)) {
-      if (device->atEnd) fail(ErrorCode::BeyondEndOfFile, Statement::Read, u.name);
+    LineReader* reader = nullptr;
+    bool* atEnd = nullptr;
+    if (auto* file = std::get_if<ReadFile>(&u.link)) {
+      reader = &file->reader;
+      atEnd = &file->atEnd;
+    } else if (auto* device = std::get_if<DeviceLink>(&u.link)) {
       if (!device->reader) device->reader = std::make_unique<LineReader>(u.fd, ::isatty(u.fd) == 1);
-      return readRecords(*device->reader, device->atEnd, f, endAllowed, targets, u.name);
+      reader = device->reader.get();
+      atEnd = &device->atEnd;
+    } else {
+      fail(ErrorCode::NotOpenForReading, Statement::Read, u.name);
     }
-    fail(ErrorCode::NotOpenForReading, Statement::Read, u.name);
+    return readRecords(*reader, *atEnd, f, endAllowed, targets, u.name);
   }
 
   // --- writes -------------------------------------------------------------
@@ -115,6 +123,10 @@ struct Runtime::Impl final : RunFailures {
     if (number == 5 || number == 6) return console.records;
     Unit& u = units.resolve(number, true);
     name = u.name;
+    // A device may share the console's file (standard error may): what the
+    // console has collected goes first.
+    if (std::holds_alternative<DeviceLink>(u.link))
+      guard(*this, Statement::Write, "CON", [&] { console.out.send(); });
     if (RecordSink* records = units.recordsOf(u)) return *records;
     fail(ErrorCode::ReadOnlyFile, Statement::Write, u.name);
   }

@@ -12,9 +12,12 @@ namespace recio::detail {
 
 namespace {
 
-// A file's records are collected in a buffer larger than a record and are
-// written when it fills and at every end of the run.
+// A file's records are collected in a buffer much larger than a record (a
+// buffer of kReportedBlock bytes would cost several times the whole run in
+// writes) and are written when it fills and at the end of the run. Failures
+// are still named as the kReportedBlock buffer names them.
 constexpr std::size_t kFileBuffer = 64 * 1024;
+constexpr std::size_t kReportedBlock = 1024;
 // A regular file is written in larger whole blocks.
 constexpr std::size_t kRegularFileBuffer = 256 * 1024;
 constexpr std::size_t kConsoleBuffer = 64 * 1024;
@@ -24,13 +27,27 @@ constexpr std::size_t kMaxFileName = 8192;
 
 bool isTerminal(int fd) { return ::isatty(fd) == 1; }
 
+// Console records are sent as each one ends. Only where nobody can watch
+// the output grow, a regular file or the null device open for writing, may
+// they be collected; a terminal, pipe, FIFO or socket gets each as it ends.
+Console::Delivery consoleDelivery(int fd) {
+  struct stat st;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || flags == -1 || (flags & O_ACCMODE) == O_RDONLY)
+    return Console::Delivery::EachRecord;
+  if (S_ISREG(st.st_mode)) return Console::Delivery::Collected;
+  struct stat null;
+  if (S_ISCHR(st.st_mode) && ::stat("/dev/null", &null) == 0 && null.st_rdev == st.st_rdev)
+    return Console::Delivery::Collected;
+  return Console::Delivery::EachRecord;
+}
+
 }  // namespace
 
 ConsolePair::ConsolePair(int input, int output)
     : echoed(isTerminal(input) && isTerminal(output)),
       in(input, isTerminal(input)),
-      out(output, kConsoleBuffer, isTerminal(output) ? Console::Delivery::EachRecord
-                                                     : Console::Delivery::Collected) {}
+      out(output, kConsoleBuffer, consoleDelivery(output)) {}
 
 UnitTable::UnitTable(const RunOptions& options, ConsolePair& console, RunFailures& failures)
     : options_(options), console_(console), failures_(failures) {}
@@ -187,7 +204,12 @@ bool UnitTable::closeUnit(Unit& u) {
       d->out->close();
     }
   } catch (const Failure& f) {
-    failures_.report(f.code, Statement::Close, u.name);
+    // Named as the 1024-byte buffer would name it: the write that filled
+    // the block of the first byte that failed, or the close for the last,
+    // partial block.
+    const auto* file = std::get_if<WriteFile>(&u.link);
+    const bool filled = file && !file->out.failedInPartialBlock(kReportedBlock);
+    failures_.report(f.code, filled ? Statement::Write : Statement::Close, u.name);
     ok = false;
   }
   if (u.ownsFd && ::close(u.fd) != 0 && errno != EINTR && ok && written) {
@@ -200,18 +222,19 @@ bool UnitTable::closeUnit(Unit& u) {
 bool UnitTable::closeAll() {
   bool ok = true;
   for (auto& u : units_) ok = closeUnit(*u) && ok;
-  units_.clear();
-  last_ = nullptr;
   try {
     console_.out.close();
   } catch (const Failure& f) {
     if (!console_.unreported) {
-      failures_.report(f.code, Statement::Close, "CON");
+      // The records are a write's; the closing CR LF alone is the close's.
+      failures_.report(f.code,
+                       console_.out.failedInClosingBytes() ? Statement::Close : Statement::Write,
+                       "CON");
       ok = false;
     }
   }
   if (console_.unreported) {
-    failures_.report(*console_.unreported, Statement::Close, "CON");
+    failures_.report(*console_.unreported, Statement::Write, "CON");
     console_.unreported.reset();
     ok = false;
   }
