@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -34,9 +35,13 @@ struct GeneralRun {
 
 // A compressed file through the program's own path: the expansion, or the edit.
 GeneralRun generalFile(const std::string& contents, bool expand) {
-  // Each test has files of its own: the tests may run side by side.
+  // Each test has files of its own, in the temporary folder: the tests may
+  // run side by side.
   const std::string stem =
-      std::string("plain_record_test.") + testing::UnitTest::GetInstance()->current_test_info()->name();
+      (std::filesystem::temp_directory_path() /
+       (std::string("plain_record_test.") +
+        testing::UnitTest::GetInstance()->current_test_info()->name()))
+          .string();
   const std::string in = stem + ".in", out = stem + ".out", screen = stem + ".screen";
   std::ofstream(in, std::ios::binary) << contents;
   ::unlink(out.c_str());
@@ -53,7 +58,9 @@ GeneralRun generalFile(const std::string& contents, bool expand) {
   ::close(options.input);
   ::close(options.output);
   ::close(options.error);
-  return {status, readAll(out), readAll(screen)};
+  GeneralRun run{status, readAll(out), readAll(screen)};
+  for (const std::string& f : {in, out, screen}) ::unlink(f.c_str());
+  return run;
 }
 
 GeneralRun general(const std::string& record, bool expand) {

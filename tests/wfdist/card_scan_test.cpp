@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -87,14 +88,18 @@ void mutate(std::string& card, std::mt19937& rng) {
   }
 }
 
-std::string tempFile(const std::string& contents) {
-  char name[] = "card_scan_test_XXXXXX";
-  const int fd = ::mkstemp(name);
-  EXPECT_GE(fd, 0);
-  EXPECT_EQ(::write(fd, contents.data(), contents.size()), ssize_t(contents.size()));
-  ::close(fd);
-  return name;
-}
+// A card file in the temporary folder, removed when it goes out of scope.
+struct TempFile {
+  explicit TempFile(const std::string& contents) {
+    path = (std::filesystem::temp_directory_path() / "card_scan_test_XXXXXX").string();
+    const int fd = ::mkstemp(path.data());
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, contents.data(), contents.size()), ssize_t(contents.size()));
+    ::close(fd);
+  }
+  ~TempFile() { ::unlink(path.c_str()); }
+  std::string path;
+};
 
 // The general path over the first `cards` cards of the file: every one read
 // without error, none after the window and none inconsistent.
@@ -135,7 +140,7 @@ bool generalDeclinesNext(const std::string& path, std::size_t taken, const WindR
 TEST(CardScan, TakesExactlyWhatTheGeneralPathGivesTheSame) {
   std::mt19937 rng(20261224);
   std::size_t takenAll = 0, declined = 0;
-  for (int file = 0; file < 400; ++file) {
+  for (int trial = 0; trial < 400; ++trial) {
     const std::int32_t first = std::int32_t(rng() % 4), last = std::int32_t(10 + rng() % 3);
     const WindRequest request = requestFor(first, last);
     std::string contents;
@@ -158,7 +163,7 @@ TEST(CardScan, TakesExactlyWhatTheGeneralPathGivesTheSame) {
         reference = bytes;
         firstHistogram = histogram;
       }
-      ASSERT_EQ(bytes, reference) << "kernel " << int(kernel) << ", file " << file;
+      ASSERT_EQ(bytes, reference) << "kernel " << int(kernel) << ", trial " << trial;
       for (std::size_t i = 0; i < CardHistogram::size(); ++i) {
         ASSERT_EQ(histogram.count(i), firstHistogram.count(i));
       }
@@ -166,9 +171,10 @@ TEST(CardScan, TakesExactlyWhatTheGeneralPathGivesTheSame) {
     ASSERT_TRUE(reference == 0 || lines[reference - 1] == '\n');
     const std::size_t taken =
         std::size_t(std::count(lines.begin(), lines.begin() + std::ptrdiff_t(reference), '\n'));
-    const std::string path = tempFile(contents);
+    const TempFile file(contents);
+    const std::string& path = file.path;
     WindTally general;
-    ASSERT_TRUE(generalTally(path, taken, request, general)) << "file " << file;
+    ASSERT_TRUE(generalTally(path, taken, request, general)) << "trial " << trial;
     WindTally fast;
     firstHistogram.foldInto(fast, request);
     expectSameTally(fast, general);
@@ -178,11 +184,10 @@ TEST(CardScan, TakesExactlyWhatTheGeneralPathGivesTheSame) {
                   !recio::plainRecord<wfdist::kCardPlan>(lines.data() + reference) ||
                   lines.find('\n', reference) - reference < wfdist::kCardPlan.prefix ||
                   lines.size() - reference < wfdist::kCardPlan.prefix)
-          << "file " << file << " card " << taken;
+          << "trial " << trial << " card " << taken;
       ++declined;
     }
     takenAll += taken;
-    ::unlink(path.c_str());
   }
   // Both ways out were exercised.
   EXPECT_GT(takenAll, 2000u);
