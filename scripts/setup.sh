@@ -24,6 +24,7 @@ if [ "${WEATHEROBS_WITH_CLANG:-0}" = 1 ]; then
 fi
 if [ "${WEATHEROBS_WITH_BENCH:-0}" = 1 ]; then
   have_pkg time || need+=(time)  # GNU time, for the peak memory of a run
+  have_pkg valgrind || need+=(valgrind)  # callgrind, for instructions per record
 fi
 [ ${#need[@]} -eq 0 ] && exit 0
 

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "recio/format.h"
+#include "sfobex/plain_record.h"
 #include "sfobex/units.h"
 
 namespace sfobex {
@@ -73,6 +74,37 @@ void takeCover(recio::Runtime& runtime, std::array<char, 2>& field) {
   field = {c1[0], c2[0]};
 }
 
+// The plain records buffered on unit 7, up to the first one that is not,
+// encoded straight into unit 8's buffer; a card that does not fit the room
+// left is appended, so the buffer is written when full exactly as the
+// general write would.
+void expandPlainRecords(recio::Runtime& runtime) {
+  if (!runtime.bulkRecords(kCardUnit)) return;
+  const std::string_view lines = runtime.bufferedLines(kCompressedUnit);
+  if (lines.empty()) return;
+  const char* p = lines.data();
+  const char* const end = p + lines.size();
+  std::span<char> room = runtime.recordRoom(kCardUnit);
+  std::size_t used = 0;
+  while (p < end) {
+    const char* next;
+    if (room.size() - used >= kCardBytes) {
+      if ((next = encodePlainCard(p, end, room.data() + used)) == nullptr) break;
+      used += kCardBytes;
+    } else {
+      char card[kCardBytes];
+      if ((next = encodePlainCard(p, end, card)) == nullptr) break;
+      runtime.commitRecordBytes(kCardUnit, used);
+      runtime.writeRecordBytes(kCardUnit, {card, kCardBytes});
+      room = runtime.recordRoom(kCardUnit);
+      used = 0;
+    }
+    p = next;
+  }
+  runtime.commitRecordBytes(kCardUnit, used);
+  runtime.takeBufferedLines(kCompressedUnit, std::size_t(p - lines.data()));
+}
+
 }  // namespace
 
 std::array<char, 2> encodeWindSpeed(const std::array<char, 3>& windSpeed, std::int32_t value) {
@@ -135,8 +167,11 @@ void runExpansion(recio::Runtime& runtime) {
   CompressedRecord record;
   if (readCompressedRecord(runtime, record) != recio::ReadStatus::Ok) return;
   runtime.formattedWrite(kConsoleOutput, kProgressFormat, record.station, record.year);
+  // Each record the fast encoding declines, and the first, takes the general
+  // path: its error, if any, is reported at that record, before its card.
   do {
     recio::writeObservationCard(runtime, kCardUnit, buildCard(runtime, record));
+    expandPlainRecords(runtime);
   } while (readCompressedRecord(runtime, record) == recio::ReadStatus::Ok);
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "recio/errors.h"
@@ -21,6 +22,16 @@ class ByteOutput {
   // Both throw Failure with F6422 (no space) or F6421 (write refused).
   void append(std::string_view bytes);
   void flush();
+
+  // The free part of the buffer: bytes put there and committed are written
+  // as appended ones would be. None after a failure.
+  std::span<char> room() {
+    return failed_ ? std::span<char>() : std::span<char>(buf_.get() + size_, capacity_ - size_);
+  }
+  void commit(std::size_t bytes) {
+    size_ += bytes;
+    appended_ += bytes;
+  }
 
   // After a failure nothing more is attempted on the descriptor.
   bool failed() const { return failed_; }

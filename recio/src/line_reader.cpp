@@ -51,6 +51,14 @@ LineReader::Result LineReader::fill() {
   }
 }
 
+std::string_view LineReader::bufferedLines() const {
+  if (terminal_ || end_ == begin_) return {};
+  const char* from = buf_.get() + begin_;
+  const void* lf = ::memrchr(from, '\n', end_ - begin_);
+  if (lf == nullptr) return {};
+  return {from, std::size_t(static_cast<const char*>(lf) - from) + 1};
+}
+
 LineReader::Result LineReader::next(std::string_view& record) {
   return terminal_ ? nextFromTerminal(record) : nextFromFile(record);
 }

@@ -15,7 +15,7 @@ class LineReader {
   // Columns kept of a longer line; no format reads that far, and the rest of
   // the line is passed over without being stored.
   static constexpr std::size_t kMaxRecord = 16 * 1024;
-  static constexpr std::size_t kBuffer = 64 * 1024;
+  static constexpr std::size_t kBuffer = 256 * 1024;
   // A typed line is one block of at most 132 characters with its terminator.
   static constexpr std::size_t kTerminalBlock = 132;
 
@@ -27,6 +27,12 @@ class LineReader {
   // NUL at the very end of a file are not data. On the terminal a typed line
   // whose last character is Ctrl-Z, or the terminal's own end, ends the input.
   Result next(std::string_view& record);
+
+  // The complete lines buffered from the next record on, the last ended by
+  // LF; none on the terminal. Taking the first `bytes` of them as records
+  // leaves the reader where reading them one by one would.
+  std::string_view bufferedLines() const;
+  void skipBuffered(std::size_t bytes) { begin_ += bytes; }
 
   // One whole line for a typed or redirected reply, its terminator (LF or
   // CR LF) dropped, at most `max` characters kept.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -75,6 +76,9 @@ int runMain(int argc, char** argv, const ProgramInfo& info, RunOptions base,
   RunOptions options = std::move(base);
   options.arguments.clear();
   for (int i = 1; i < argc; ++i) options.arguments.emplace_back(argv[i]);
+  if (const char* general = std::getenv("WEATHEROBS_GENERAL_PATH"); general && *general) {
+    options.fastPaths = false;
+  }
   try {
     return runProgram(std::move(options), body);
   } catch (const std::bad_alloc&) {

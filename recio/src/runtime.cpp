@@ -237,4 +237,75 @@ void Runtime::reportError(ErrorCode code, Statement statement, std::string_view 
   impl_->fail(code, statement, unitName);
 }
 
+// --- records in bulk ----------------------------------------------------------
+
+namespace {
+
+// A unit bound to a regular file, when the run lets fast paths take it.
+Unit* regularUnit(Runtime::Impl& rt, int number) {
+  rt.checkRunning();
+  if (!rt.options.fastPaths || number == 5 || number == 6) return nullptr;
+  Unit* u = rt.units.find(number);
+  return u && u->identity ? u : nullptr;
+}
+
+ReadFile* bulkInput(Runtime::Impl& rt, int number) {
+  Unit* u = regularUnit(rt, number);
+  auto* file = u ? std::get_if<ReadFile>(&u->link) : nullptr;
+  return file && !file->atEnd ? file : nullptr;
+}
+
+WriteFile* bulkOutput(Runtime::Impl& rt, int number) {
+  Unit* u = regularUnit(rt, number);
+  return u ? std::get_if<WriteFile>(&u->link) : nullptr;
+}
+
+}  // namespace
+
+bool Runtime::bulkRecords(int unit) {
+  return bulkInput(*impl_, unit) != nullptr || bulkOutput(*impl_, unit) != nullptr;
+}
+
+std::string_view Runtime::bufferedLines(int unit) {
+  ReadFile* file = bulkInput(*impl_, unit);
+  if (file == nullptr) return {};
+  file->handedOut = 0;
+  if (file->bulkPause > 0) {
+    --file->bulkPause;
+    return {};
+  }
+  const std::string_view lines = file->reader.bufferedLines();
+  file->handedOut = lines.size();
+  return lines;
+}
+
+void Runtime::takeBufferedLines(int unit, std::size_t bytes) {
+  ReadFile* file = bulkInput(*impl_, unit);
+  if (file == nullptr) return;
+  if (bytes == 0) {
+    if (file->handedOut == 0) return;
+    file->bulkPause = file->bulkBackoff;
+    if (file->bulkBackoff < 4096) file->bulkBackoff *= 2;
+    return;
+  }
+  file->bulkBackoff = 1;
+  file->reader.skipBuffered(bytes);
+}
+
+std::span<char> Runtime::recordRoom(int unit) {
+  WriteFile* file = bulkOutput(*impl_, unit);
+  return file ? file->out.room() : std::span<char>();
+}
+
+void Runtime::commitRecordBytes(int unit, std::size_t bytes) {
+  if (WriteFile* file = bulkOutput(*impl_, unit)) file->out.commit(bytes);
+}
+
+void Runtime::writeRecordBytes(int unit, std::string_view bytes) {
+  Impl& rt = *impl_;
+  WriteFile* file = bulkOutput(rt, unit);
+  if (file == nullptr) return;
+  guard(rt, Statement::Write, rt.units.find(unit)->name, [&] { file->out.append(bytes); });
+}
+
 }  // namespace recio

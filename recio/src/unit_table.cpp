@@ -18,6 +18,8 @@ namespace {
 // are still named as the kReportedBlock buffer names them.
 constexpr std::size_t kFileBuffer = 64 * 1024;
 constexpr std::size_t kReportedBlock = 1024;
+// A regular file is written in larger whole blocks.
+constexpr std::size_t kRegularFileBuffer = 256 * 1024;
 constexpr std::size_t kConsoleBuffer = 64 * 1024;
 constexpr std::size_t kDeviceBuffer = 132;
 // A typed or argument file name is kept up to well beyond the host's path limit.
@@ -71,6 +73,14 @@ std::string UnitTable::askFileName(int number) {
     const std::string_view name = trimBlanks(reply);
     if (!name.empty()) return std::string(name);
   }
+}
+
+Unit* UnitTable::find(int number) {
+  if (last_ && last_->number == number) return last_;
+  for (auto& u : units_) {
+    if (u->number == number) return last_ = u.get();
+  }
+  return nullptr;
 }
 
 Unit& UnitTable::resolve(int number, bool forWrite) {
@@ -161,8 +171,11 @@ void UnitTable::openFile(Unit& u, bool forWrite) {
     }
     u.identity = id;
   }
-  if (forWrite) u.link.emplace<WriteFile>(u.fd, kFileBuffer, existed);
-  else u.link.emplace<ReadFile>(u.fd);
+  if (forWrite) {
+    u.link.emplace<WriteFile>(u.fd, u.identity ? kRegularFileBuffer : kFileBuffer, existed);
+  } else {
+    u.link.emplace<ReadFile>(u.fd);
+  }
 }
 
 RecordSink* UnitTable::recordsOf(Unit& u) {

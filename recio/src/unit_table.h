@@ -48,6 +48,13 @@ struct ReadFile {  // a file that is read
   explicit ReadFile(int fd) : reader(fd, false) {}
   LineReader reader;
   bool atEnd = false;
+  // Records in bulk: after a hand-out of which nothing was taken, the next
+  // `bulkPause` records go to the general read alone; the pause doubles
+  // while nothing is taken, up to 4096 records, so a file of records no
+  // fast path takes costs the general read and little more.
+  unsigned bulkPause = 0;
+  unsigned bulkBackoff = 1;
+  std::size_t handedOut = 0;  // bytes of the last hand-out
 };
 struct WriteFile {  // a file that is written: records end in CR LF
   WriteFile(int fd, std::size_t capacity, bool cut) : out(fd, capacity, cut) {}
@@ -85,6 +92,9 @@ class UnitTable {
 
   // The unit of the number, bound on its first use (for a read or a write).
   Unit& resolve(int number, bool forWrite);
+
+  // The unit of the number when it is bound already, else null.
+  Unit* find(int number);
 
   // Where the records of a write to the unit go; null when it cannot be
   // written (a file bound for reading).

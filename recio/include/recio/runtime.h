@@ -34,6 +34,10 @@ struct RunOptions {
   // The exit status of stopRun. A program whose only stops are its error
   // pages (its normal end is endRun) may want them to fail.
   int stopStatus = 0;
+  // Whether the programs' fast paths may take records in bulk. Off, every
+  // record goes through the general walks (WEATHEROBS_GENERAL_PATH=1 in the
+  // environment of a program turns them off).
+  bool fastPaths = true;
 };
 
 class Runtime;
@@ -96,6 +100,27 @@ class Runtime {
   }
   void internalReadTargets(std::string_view source, const Format& format,
                            std::span<Target> targets);
+
+  // Records in bulk, for a unit already bound to a regular file: a fast path
+  // takes whole lines and writes whole records itself, and hands every other
+  // record to the general read and write. Any other unit (the console, a
+  // pipe, a device, the console output under a file name) has none of this,
+  // nor has any unit when the run's fast paths are off.
+  //
+  // Whether the unit takes records in bulk.
+  bool bulkRecords(int unit);
+  // The complete lines buffered for the unit's next reads, the last ended by
+  // LF; empty when there are none (a general read then fetches more).
+  std::string_view bufferedLines(int unit);
+  // The first `bytes` of those lines have been taken as records. When none
+  // were, the next few records are left to the general read.
+  void takeBufferedLines(int unit, std::size_t bytes);
+  // The free part of the unit's write buffer; empty when it has none.
+  std::span<char> recordRoom(int unit);
+  // `bytes` of whole records, CR LF included, put at the start of the room.
+  void commitRecordBytes(int unit, std::size_t bytes);
+  // Whole records as the file holds them, appended as written records are.
+  void writeRecordBytes(int unit, std::string_view bytes);
 
   // "Stop - Program terminated." and exit status 0 (RunOptions::stopStatus).
   [[noreturn]] void stopRun();
