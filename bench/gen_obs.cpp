@@ -1,9 +1,11 @@
 // Writes a large observation file for the benchmarks.
 //
-//   gen_obs cards|compressed N FILE
+//   gen_obs cards|compressed|gaps|blank-tens N FILE
 //
 // N hourly records of one station (see obs_gen.h), the same bytes on every
-// run: cards of 79 columns, compressed records of 28, each with CR LF.
+// run: cards of 79 columns, compressed records of 28, each with CR LF;
+// `gaps` are compressed records with every tenth wind speed missing,
+// `blank-tens` cards with a blank in column 41.
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -12,12 +14,18 @@
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fputs("usage: gen_obs cards|compressed N FILE\n", stderr);
+    std::fputs("usage: gen_obs cards|compressed|gaps|blank-tens N FILE\n", stderr);
     return 2;
   }
+  using bench_support::Kind;
   const std::string_view kindName = argv[1];
-  if (kindName != "cards" && kindName != "compressed") {
-    std::fputs("gen_obs: the kind is cards or compressed\n", stderr);
+  Kind kind;
+  if (kindName == "cards") kind = Kind::Cards;
+  else if (kindName == "compressed") kind = Kind::Compressed;
+  else if (kindName == "gaps") kind = Kind::CompressedGaps;
+  else if (kindName == "blank-tens") kind = Kind::BlankTensCards;
+  else {
+    std::fputs("gen_obs: the kind is cards, compressed, gaps or blank-tens\n", stderr);
     return 2;
   }
   char* end = nullptr;
@@ -31,7 +39,6 @@ int main(int argc, char** argv) {
     std::perror(argv[3]);
     return 1;
   }
-  const auto kind = kindName == "cards" ? bench_support::Kind::Cards : bench_support::Kind::Compressed;
   const bool ok = bench_support::generate(f, kind, n);
   if (std::fclose(f) != 0 || !ok) {
     std::perror(argv[3]);

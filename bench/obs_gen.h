@@ -134,20 +134,41 @@ inline void compressed(char* out, const Hour& h, const Observation& o) {
   out[29] = '\n';
 }
 
-enum class Kind { Cards, Compressed };
+// Cards that no fast reader takes: every wind speed below ten knots, written
+// with a blank in column 41 (a blank is never a zero, so it reads the same).
+inline void blankTensCard(char* out, const Hour& h, Observation o) {
+  if (o.speed > 0) o.speed = 1 + o.speed % 9;
+  card(out, h, o);
+  out[40] = ' ';
+}
+
+// Kinds of file: cards; compressed records; compressed records with every
+// tenth wind speed missing and every opaque cover present (so the
+// completeness edit reports one line for every tenth hour); cards that all
+// fall back to the general read.
+enum class Kind { Cards, Compressed, CompressedGaps, BlankTensCards };
 
 // Writes n records of the kind to the stream; false when a write fails.
 inline bool generate(std::FILE* f, Kind kind, std::uint64_t n) {
   Random r(0x5eed1234abcdULL);
   Hour h;
-  const std::size_t width = kind == Kind::Cards ? kCardBytes : kCompressedBytes;
+  const bool cards = kind == Kind::Cards || kind == Kind::BlankTensCards;
+  const std::size_t width = cards ? kCardBytes : kCompressedBytes;
   std::string block;
   block.reserve(width * 4096);
   char rec[kCardBytes];
   for (std::uint64_t i = 0; i < n; ++i) {
-    const Observation o = observe(r);
-    if (kind == Kind::Cards) card(rec, h, o);
-    else compressed(rec, h, o);
+    Observation o = observe(r);
+    switch (kind) {
+      case Kind::Cards: card(rec, h, o); break;
+      case Kind::Compressed: compressed(rec, h, o); break;
+      case Kind::BlankTensCards: blankTensCard(rec, h, o); break;
+      case Kind::CompressedGaps:
+        if (o.opaqueCover < 0) o.opaqueCover = o.totalCover;
+        compressed(rec, h, o);
+        if (i % 10 == 9) std::memcpy(rec + 18, "   ", 3);
+        break;
+    }
     block.append(rec, width);
     if (block.size() >= width * 4096) {
       if (std::fwrite(block.data(), 1, block.size(), f) != block.size()) return false;

@@ -4,20 +4,31 @@
 #   cmake --install build/release --prefix /usr/local
 #   cd build/release && cpack            (a .deb in the build folder)
 #
-# Programs go to bin/, manual pages to share/man/man1/, the documentation to
+# Programs go to bin/, manual pages to share/man/man1/ (compressed, as
+# Debian has them), the documentation and the copyright file to
 # share/doc/<project>/. A program that is not part of the build is left out.
 include(GNUInstallDirs)
+find_program(WEATHEROBS_GZIP gzip REQUIRED)
 
 set(_weatherobs_programs wfdist sfobex windrose obsimport)
 foreach(_program IN LISTS _weatherobs_programs)
   if(TARGET ${_program})
     install(TARGETS ${_program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
-    if(EXISTS ${PROJECT_SOURCE_DIR}/docs/man/${_program}.1)
-      install(FILES ${PROJECT_SOURCE_DIR}/docs/man/${_program}.1
-              DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
+    set(_page ${PROJECT_SOURCE_DIR}/docs/man/${_program}.1)
+    if(EXISTS ${_page})
+      # gzip -9n: best compression, no name or time stamp, the same bytes each build.
+      set(_compressed ${PROJECT_BINARY_DIR}/man/${_program}.1.gz)
+      add_custom_command(OUTPUT ${_compressed}
+                         COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+                         COMMAND ${WEATHEROBS_GZIP} -9n -c ${_page} > ${_compressed}
+                         DEPENDS ${_page} VERBATIM)
+      add_custom_target(${_program}_manual_page ALL DEPENDS ${_compressed})
+      install(FILES ${_compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
     endif()
   endif()
 endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        COMPONENT programs)
 
 # The documentation keeps the layout of the source tree, so that the links
 # of README.md to docs/ still work where it is installed; the read-me text of

@@ -5,7 +5,7 @@ set -euo pipefail
 
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-for pkg in cmake ninja-build g++ libgtest-dev libbenchmark-dev; do
+for pkg in cmake ninja-build g++ libgtest-dev libbenchmark-dev libcli11-dev; do
   have_pkg "$pkg" || need+=("$pkg")
 done
 # obsimport: zlib for gzip input, libcsv for CSV, CLI11 for its options.
@@ -13,8 +13,8 @@ for pkg in zlib1g-dev libcsv-dev libcli11-dev; do
   have_pkg "$pkg" || need+=("$pkg")
 done
 # Small tools of the documentation and picture tests: groff lints the manual
-# pages, xmllint parses the wind rose.
-for pkg in groff-base libxml2-utils; do
+# pages, xmllint parses the wind rose, rsvg-convert turns it into PNG and PDF.
+for pkg in groff-base libxml2-utils librsvg2-bin; do
   have_pkg "$pkg" || need+=("$pkg")
 done
 # A browser that renders the wind rose in its test (large; CI sets the flag).
@@ -28,8 +28,23 @@ if [ "${WEATHEROBS_WITH_CLANG:-0}" = 1 ]; then
 fi
 if [ "${WEATHEROBS_WITH_BENCH:-0}" = 1 ]; then
   have_pkg time || need+=(time)  # GNU time, for the peak memory of a run
+  have_pkg valgrind || need+=(valgrind)  # callgrind, for instructions per record
 fi
 [ ${#need[@]} -eq 0 ] && exit 0
+
+if ! command -v apt-get >/dev/null || ! command -v dpkg-query >/dev/null; then
+  cat >&2 <<EOT
+setup.sh: this machine has no apt-get (or no dpkg), so nothing was installed.
+Install these Debian packages, or what your system calls them, with its own
+package manager:
+  ${need[*]}
+(CMake 3.25 or later, Ninja, GCC 12 or Clang 14 with C++20, GoogleTest,
+Google Benchmark, CLI11, groff, xmllint, rsvg-convert, Python 3.)
+Then build and test without this script:
+  cmake --preset release && cmake --build --preset release && ctest --preset release
+EOT
+  exit 1
+fi
 
 echo "installing: ${need[*]}"
 sudo=""

@@ -1,6 +1,7 @@
 #include "sfobex/completeness_edit.h"
 
 #include "recio/format.h"
+#include "sfobex/plain_record.h"
 #include "sfobex/units.h"
 
 namespace sfobex {
@@ -10,6 +11,21 @@ constexpr recio::Format kHeadingFormat{"(3X,' STN  YR MO DA HR')"};
 constexpr recio::Format kReportLineFormat{"(3X,I5.5,1X,4(I2.2,1X),A28)"};
 constexpr recio::Format kClosingNoteFormat{
     "(10X,/,' * OPAQUE WILL BE DERIVED USING TOTAL OR CEILING VIA THE EXPANSION OPTION')"};
+
+// Passes over the buffered records of unit 7 that are plain and complete:
+// the edit writes nothing for them.
+void skipCompleteRecords(recio::Runtime& runtime) {
+  const std::string_view lines = runtime.bufferedLines(kCompressedUnit);
+  if (lines.empty()) return;
+  const char* p = lines.data();
+  const char* const end = p + lines.size();
+  while (p < end) {
+    const char* next = passCompleteRecord(p, end);
+    if (next == nullptr) break;
+    p = next;
+  }
+  runtime.takeBufferedLines(kCompressedUnit, std::size_t(p - lines.data()));
+}
 
 }  // namespace
 
@@ -40,6 +56,7 @@ void runCompletenessEdit(recio::Runtime& runtime) {
                              MissingFieldMessages[entries[i]]);
       if (entries[i] == kOpaqueDerivable) opaqueNoteDue = true;
     }
+    skipCompleteRecords(runtime);
   }
   if (opaqueNoteDue) runtime.formattedWrite(kConsoleOutput, kClosingNoteFormat);
 }

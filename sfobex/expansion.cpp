@@ -3,6 +3,7 @@
 #include <span>
 
 #include "recio/format.h"
+#include "sfobex/plain_record.h"
 #include "sfobex/units.h"
 
 namespace sfobex {
@@ -32,6 +33,12 @@ constexpr bool lowerThan(const std::array<char, 3>& a, const std::array<char, 3>
 
 std::string_view viewOf(const std::array<char, 3>& a) { return {a.data(), a.size()}; }
 std::string_view viewOf(const std::array<char, 2>& a) { return {a.data(), a.size()}; }
+
+// Why the working-text copies stay, though they leave the characters as they
+// are: the expansion is defined as a copy into a working text and reads back
+// from it, and a field that is not a number must fail exactly where those
+// reads fail, with the report on READ(internal) at that record and before its
+// card is written. The copies cost a few field edits per card.
 
 // The working text of a wind speed: its three characters back one by one,
 // and its integer value when present.
@@ -65,6 +72,37 @@ void takeCover(recio::Runtime& runtime, std::array<char, 2>& field) {
   std::array<char, 1> c1, c2;
   runtime.internalRead(viewOf(text), kCoverCharacters, c1, c2);
   field = {c1[0], c2[0]};
+}
+
+// The plain records buffered on unit 7, up to the first one that is not,
+// encoded straight into unit 8's buffer; a card that does not fit the room
+// left is appended, so the buffer is written when full exactly as the
+// general write would.
+void expandPlainRecords(recio::Runtime& runtime) {
+  if (!runtime.bulkRecords(kCardUnit)) return;
+  const std::string_view lines = runtime.bufferedLines(kCompressedUnit);
+  if (lines.empty()) return;
+  const char* p = lines.data();
+  const char* const end = p + lines.size();
+  std::span<char> room = runtime.recordRoom(kCardUnit);
+  std::size_t used = 0;
+  while (p < end) {
+    const char* next;
+    if (room.size() - used >= kCardBytes) {
+      if ((next = encodePlainCard(p, end, room.data() + used)) == nullptr) break;
+      used += kCardBytes;
+    } else {
+      char card[kCardBytes];
+      if ((next = encodePlainCard(p, end, card)) == nullptr) break;
+      runtime.commitRecordBytes(kCardUnit, used);
+      runtime.writeRecordBytes(kCardUnit, {card, kCardBytes});
+      room = runtime.recordRoom(kCardUnit);
+      used = 0;
+    }
+    p = next;
+  }
+  runtime.commitRecordBytes(kCardUnit, used);
+  runtime.takeBufferedLines(kCompressedUnit, std::size_t(p - lines.data()));
 }
 
 }  // namespace
@@ -129,8 +167,11 @@ void runExpansion(recio::Runtime& runtime) {
   CompressedRecord record;
   if (readCompressedRecord(runtime, record) != recio::ReadStatus::Ok) return;
   runtime.formattedWrite(kConsoleOutput, kProgressFormat, record.station, record.year);
+  // Each record the fast encoding declines, and the first, takes the general
+  // path: its error, if any, is reported at that record, before its card.
   do {
     recio::writeObservationCard(runtime, kCardUnit, buildCard(runtime, record));
+    expandPlainRecords(runtime);
   } while (readCompressedRecord(runtime, record) == recio::ReadStatus::Ok);
 }
 

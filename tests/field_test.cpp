@@ -180,10 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
                     RealCase{"5.", 0, 5.0f, OK}, RealCase{"000.125", 0, 0.125f, OK},
                     RealCase{"0.1", 0, 0.1f, OK}, RealCase{"16777217", 0, 16777216.0f, OK},
                     RealCase{"16777219", 0, 16777220.0f, OK},
-                    // No digits at all: zero.
+                    // Nothing but blanks, or a lone sign: zero.
                     RealCase{"", 0, 0.0f, OK}, RealCase{"     ", 0, 0.0f, OK},
-                    RealCase{".", 0, 0.0f, OK}, RealCase{"-", 0, 0.0f, OK},
-                    RealCase{"+.", 0, 0.0f, OK}, RealCase{"-0.000", 0, 0.0f, OK},
+                    RealCase{"-", 0, 0.0f, OK}, RealCase{" + ", 0, 0.0f, OK},
+                    RealCase{"-0.000", 0, 0.0f, OK},
                     // Without a point the last d digits are decimals; a point overrides.
                     RealCase{"12345", 2, 123.45f, OK}, RealCase{"12345", 0, 12345.0f, OK},
                     RealCase{"-5", 1, -0.5f, OK}, RealCase{"5", 3, 0.005f, OK},
@@ -200,10 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RealCase{"1.5E-1", 0, 0.15f, OK}, RealCase{"1.5D-01", 0, 0.15f, OK},
                     RealCase{"1 . 5 E - 1", 0, 0.15f, OK}, RealCase{".5E1", 0, 5.0f, OK},
                     RealCase{"5.E-1", 0, 0.5f, OK}, RealCase{"0.0000001E45", 0, 1e38f, OK},
-                    // A mantissa without digits is zero, whatever the exponent.
-                    RealCase{"E5", 0, 0.0f, OK}, RealCase{".E5", 0, 0.0f, OK},
-                    RealCase{"-E5", 0, 0.0f, OK}, RealCase{"++1", 0, 0.0f, OK},
-                    RealCase{"-+1", 0, 0.0f, OK}, RealCase{"0E99999", 0, 0.0f, OK},
+                    RealCase{"0E99999", 0, 0.0f, OK},
                     // An exponent needs digits.
                     RealCase{"1.5E", 0, 0.0f, F6103}, RealCase{"1.5E+", 0, 0.0f, F6103},
                     RealCase{"1.5D-", 0, 0.0f, F6103}, RealCase{"1.5+", 0, 0.0f, F6103},
@@ -222,6 +219,12 @@ INSTANTIATE_TEST_SUITE_P(
                     // A second point after a digit is something left over ...
                     RealCase{"1.2.3", 0, 0.0f, F6103}, RealCase{"1..", 0, 0.0f, F6103},
                     RealCase{".5.", 0, 0.0f, F6103}, RealCase{"0..", 0, 0.0f, F6103},
+                    // A point or an exponent needs a digit in the mantissa.
+                    RealCase{".", 0, 0.0f, F6103}, RealCase{"-.", 0, 0.0f, F6103},
+                    RealCase{"+ .", 0, 0.0f, F6103}, RealCase{"E5", 0, 0.0f, F6103},
+                    RealCase{"D1", 0, 0.0f, F6103}, RealCase{".E5", 0, 0.0f, F6103},
+                    RealCase{"-E5", 0, 0.0f, F6103}, RealCase{"++1", 0, 0.0f, F6103},
+                    RealCase{"-+1", 0, 0.0f, F6103},
                     // ... but before any digit the value is indefinite.
                     RealCase{"..", 0, 0.0f, F6102}, RealCase{"..5", 0, 0.0f, F6102},
                     RealCase{"-..5", 0, 0.0f, F6102}, RealCase{" . . ", 0, 0.0f, F6102},

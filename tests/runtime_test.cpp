@@ -1,11 +1,15 @@
 // Whole writes and reads through a run: the console byte stream with its
 // carriage control, file records, internal records, the end of input, the
 // binding of units, and the stop, normal end and error reports.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "capture.h"
@@ -392,36 +396,52 @@ TEST(EndOfInput, LinesLongerThanAnyBufferAreReadAndPassedOver) {
   EXPECT_EQ(readAll("A\n" + std::string(100000, '\x1a')), std::vector<std::string>{"A       "});
 }
 
-TEST(EndOfInput, EndOfFileThenAnyFurtherReadIsBeyondTheEnd) {
-  ScratchDir dir;
-  writeFile(dir / "data", "1\r\n");
-  Captured c = runCaptured(
-      [&](Runtime& rt) {
-        std::int32_t v = 0;
-        EXPECT_EQ(rt.formattedRead(7, kI5, true, v), ReadStatus::Ok);
-        EXPECT_EQ(rt.formattedRead(7, kI5, true, v), ReadStatus::EndOfFile);
-        EXPECT_EQ(v, 1);  // no target changed at the end
-        rt.formattedRead(7, kI5, true, v);
-      },
-      "", {dir / "data"});
-  EXPECT_EQ(c.status, 1);
-  EXPECT_EQ(c.err, report("F6405", "READ(" + (dir / "data"), "external I/O illegal beyond end of file"));
-}
-
-TEST(EndOfInput, EndNotAllowedOnAnEmptyFile) {
-  ScratchDir dir;
-  writeFile(dir / "data", "");
-  Captured c = runCaptured(
-      [&](Runtime& rt) {
-        std::int32_t v = 0;
-        rt.formattedRead(7, kI5, false, v);
-      },
-      "", {dir / "data"});
-  EXPECT_EQ(c.status, 1);
-  EXPECT_EQ(c.err, report("F6501", "READ(" + (dir / "data"), "end of file encountered"));
+// Reads of a file until one ends the run: the end returns EndOfFile where
+// it is allowed (changing no target) and is F6501 where it is not; any read
+// after the end is F6405.
+TEST(EndOfInput, TheEndAndAnyReadBeyondIt) {
+  using S = ReadStatus;
+  const struct {
+    const char* content;
+    std::vector<bool> endAllowed;  // one per read; the last one fails
+    std::vector<ReadStatus> before;
+    const char* code;
+    const char* message;
+  } cases[] = {
+      {"1\r\n", {true, true, true}, {S::Ok, S::EndOfFile}, "F6405",
+       "external I/O illegal beyond end of file"},
+      {"", {true, false}, {S::EndOfFile}, "F6405", "external I/O illegal beyond end of file"},
+      {"", {false}, {}, "F6501", "end of file encountered"},
+      {"1\r\n", {false, false}, {S::Ok}, "F6501", "end of file encountered"},
+  };
+  for (const auto& k : cases) {
+    ScratchDir dir;
+    writeFile(dir / "data", k.content);
+    std::vector<ReadStatus> statuses;
+    std::int32_t v = 0;
+    Captured c = runCaptured(
+        [&](Runtime& rt) {
+          for (const bool allowed : k.endAllowed)
+            statuses.push_back(rt.formattedRead(7, kI5, allowed, v));
+        },
+        "", {dir / "data"});
+    EXPECT_EQ(statuses, k.before) << k.content;
+    EXPECT_EQ(v, *k.content ? 1 : 0) << "no target changes at the end";
+    EXPECT_EQ(c.status, 1);
+    EXPECT_EQ(c.err, report(k.code, "READ(" + (dir / "data"), k.message));
+  }
 }
 
 // --- binding units --------------------------------------------------------
+
+// A program that reads a number from the unit and writes it on unit 8.
+std::function<void(Runtime&)> copyNumberToUnit8(int from) {
+  return [from](Runtime& rt) {
+    std::int32_t v = 0;
+    rt.formattedRead(from, kI5, false, v);
+    rt.formattedWrite(8, kI5, v);
+  };
+}
 
 TEST(Binding, PromptWhenNoArgumentIsLeftAndTheReplyIsTrimmed) {
   ScratchDir dir;
@@ -453,6 +473,41 @@ TEST(Binding, InputAtItsEndWhileANameIsAsked) {
   EXPECT_EQ(c.err, report("F6501", "READ(CON", "end of file encountered"));
 }
 
+TEST(Binding, EndFillersOfRedirectedInputAreNoPartOfTheReply) {
+  // The run works in a folder of its own, so a wrong name stays in it.
+  ScratchDir dir;
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  struct Case {
+    std::string reply;
+    const char* bound;  // the file written, or null for F6501 at the reply
+  } cases[] = {
+      {"\x1a", nullptr},
+      {std::string("\0", 1), nullptr},
+      {std::string("\0\x1a\0", 3), nullptr},
+      {" out.dat \x1a", "out.dat"},
+      {std::string("out2.dat\0\0", 10), "out2.dat"},
+  };
+  for (const Case& k : cases) {
+    Captured c = runCaptured(
+        copyNumberToUnit8(5),
+        "1\n" + k.reply);
+    if (k.bound) {
+      EXPECT_EQ(c.status, 0) << c.err;
+      EXPECT_EQ(readFile(k.bound), "    1\r\n");
+    } else {
+      EXPECT_EQ(c.status, 1);
+      EXPECT_EQ(c.err, report("F6501", "READ(CON", "end of file encountered"));
+    }
+  }
+  std::vector<std::string> made;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    made.push_back(e.path().filename().string());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (std::vector<std::string>{"out.dat", "out2.dat"}));
+  std::filesystem::current_path(before);
+}
+
 TEST(Binding, OpenErrors) {
   ScratchDir dir;
   std::filesystem::create_directory(dir.path() / "folder");
@@ -474,11 +529,7 @@ TEST(Binding, OpenErrors) {
   };
   for (const Case& k : cases) {
     Captured c = runCaptured(
-        [](Runtime& rt) {
-          std::int32_t v = 0;
-          rt.formattedRead(7, kI5, false, v);
-          rt.formattedWrite(8, kI5, v);
-        },
+        copyNumberToUnit8(7),
         "", k.args);
     EXPECT_EQ(c.status, 1) << k.name;
     EXPECT_EQ(c.err, report(k.code, "OPEN(" + k.name, k.message)) << k.name;
@@ -519,24 +570,140 @@ TEST(Binding, DeviceNamesBindToDevicesWithCarriageControl) {
 TEST(Binding, UnitsTakeTheArgumentsInTheOrderOfFirstUse) {
   ScratchDir dir;
   writeFile(dir / "a", "1\n");
-  Captured c = runCaptured(
-      [&](Runtime& rt) {
-        std::int32_t v = 0;
-        rt.formattedRead(7, kI5, false, v);
-        rt.formattedWrite(8, kI5, v);
-      },
-      "", {dir / "a", dir / "b", dir / "ignored"});
+  Captured c = runCaptured(copyNumberToUnit8(7), "", {dir / "a", dir / "b", dir / "ignored"});
   EXPECT_EQ(c.status, 0) << c.err;
   EXPECT_EQ(readFile(dir / "b"), "    1\r\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "ignored"));
 }
 
-TEST(WriteErrors, FullDiskIsReportedAtTheWriteOrTheClose) {
+TEST(WriteErrors, AFileFailureIsNamedByTheBlockOfItsFirstFailedByte) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device here";
-  Captured c = runCaptured([](Runtime& rt) { rt.formattedWrite(8, kI5, std::int32_t{1}); }, "",
-                           {"/dev/full"});
-  EXPECT_EQ(c.status, 1);
-  EXPECT_EQ(c.err, report("F6422", "CLOSE(/dev/full", "no space left on device"));
+  // Records of 7 bytes: 146 of them leave the first 1024-byte block partial,
+  // 147 fill it, so the write that filled it fails.
+  const struct {
+    int records;
+    const char* statement;
+  } cases[] = {{1, "CLOSE("}, {146, "CLOSE("}, {147, "WRITE("}, {2000, "WRITE("}};
+  for (const auto& k : cases) {
+    Captured c = runCaptured(
+        [&](Runtime& rt) {
+          for (int i = 0; i < k.records; ++i) rt.formattedWrite(8, kI5, std::int32_t{1});
+        },
+        "", {"/dev/full"});
+    EXPECT_EQ(c.status, 1);
+    EXPECT_EQ(c.err, report("F6422", std::string(k.statement) + "/dev/full",
+                            "no space left on device"))
+        << k.records << " records";
+  }
+}
+
+// --- console delivery -------------------------------------------------------
+
+class Pipe {
+ public:
+  Pipe() {
+    int fds[2];
+    EXPECT_EQ(::pipe(fds), 0);
+    read_ = fds[0];
+    write_ = fds[1];
+  }
+  ~Pipe() {
+    closeReader();
+    ::close(write_);
+  }
+  int reader() const { return read_; }
+  int writer() const { return write_; }
+  void closeReader() {
+    if (read_ >= 0) ::close(read_);
+    read_ = -1;
+  }
+  // What has arrived so far, without waiting.
+  std::string arrived() {
+    ::fcntl(read_, F_SETFL, O_NONBLOCK);
+    char buf[512];
+    const ssize_t n = ::read(read_, buf, sizeof buf);
+    return n > 0 ? std::string(buf, std::size_t(n)) : std::string();
+  }
+
+ private:
+  int read_ = -1;
+  int write_ = -1;
+};
+
+int runOn(int output, int error, const std::function<void(Runtime&)>& body,
+          std::vector<std::string> arguments = {}) {
+  recio::RunOptions options;
+  options.input = ::open("/dev/null", O_RDONLY);
+  options.output = output;
+  options.error = error;
+  options.arguments = std::move(arguments);
+  const int in = options.input;
+  const int status = recio::runProgram(std::move(options), body);
+  ::close(in);
+  return status;
+}
+
+const std::string kWindSpeedText = std::string(26, ' ') + "WIND SPEED (METERS/SECOND)";
+
+TEST(ConsoleDelivery, APipeGetsEachRecordAsItEnds) {
+  Pipe out;
+  std::string seen;
+  const int status = runOn(out.writer(), 2, [&](Runtime& rt) {
+    rt.formattedWrite(6, kWindSpeedLine);
+    seen = out.arrived();
+    rt.formattedWrite(6, kZero);
+    seen += "|" + out.arrived();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(seen, kWindSpeedText + "|\r\n\r\nAFTER A GAP");
+  EXPECT_EQ(out.arrived(), "\r\n");
+}
+
+TEST(ConsoleDelivery, CollectedRecordsGoOutBeforeStandardErrorSharingTheirFile) {
+  ScratchDir dir;
+  const int both = ::open((dir / "both").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int status = runOn(
+      both, both,
+      [](Runtime& rt) {
+        rt.formattedWrite(6, kWindSpeedLine);
+        rt.formattedWrite(8, kPage, std::int32_t{93721});  // the ERR device
+        rt.formattedWrite(6, kOver);
+        rt.reportError(recio::ErrorCode::EndOfFile, recio::Statement::Read, "CON");
+      },
+      {"ERR"});
+  ::close(both);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(readFile(dir / "both"),
+            kWindSpeedText + "\r\n\f\b \rSTATION NUMBER:  93721" + "\rOVER" +
+                report("F6501", "READ(CON", "end of file encountered") + "\r\n\r\n");
+}
+
+TEST(ConsoleDelivery, AFailedConsoleWriteIsTheWriteUnlessOnlyTheClosingLineEndFailed) {
+  // A reader that has gone: the write fails with EPIPE instead of the signal.
+  struct sigaction ignore {}, saved {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &saved);
+  const auto refused = [](const char* statement) {
+    return report("F6421", std::string(statement) + "CON", "file read-only or locked against writing");
+  };
+  for (const bool goneBeforeTheRecord : {true, false}) {
+    Pipe out, err;
+    const int status = runOn(out.writer(), err.writer(), [&](Runtime& rt) {
+      if (goneBeforeTheRecord) out.closeReader();
+      rt.formattedWrite(6, kWindSpeedLine);
+      out.closeReader();
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err.arrived(), refused(goneBeforeTheRecord ? "WRITE(" : "CLOSE("));
+  }
+  ::sigaction(SIGPIPE, &saved, nullptr);
+  if (!std::filesystem::exists("/dev/full")) return;
+  Pipe err;
+  const int full = ::open("/dev/full", O_WRONLY);
+  const int status = runOn(full, err.writer(), [](Runtime& rt) { rt.formattedWrite(6, kWindSpeedLine); });
+  ::close(full);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err.arrived(), report("F6422", "WRITE(CON", "no space left on device"));
 }
 
 }  // namespace

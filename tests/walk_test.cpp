@@ -7,6 +7,7 @@
 #include <string>
 
 #include "recio/card.h"
+#include "internal_units.h"
 #include "walk.h"
 
 namespace {
@@ -15,20 +16,8 @@ using recio::ErrorCode;
 using recio::Format;
 using recio::detail::Failure;
 
-class OneRecord final : public recio::detail::RecordInput {
- public:
-  explicit OneRecord(std::string_view r) : r_(r) {}
-  bool nextRecord(std::string_view& record) override {
-    if (taken_) return false;
-    taken_ = true;
-    record = r_;
-    return true;
-  }
-
- private:
-  std::string_view r_;
-  bool taken_ = false;
-};
+// One record, then the end: the source of an internal read.
+using OneRecord = recio::detail::InternalSource;
 
 struct Outcome {
   std::array<std::int32_t, 5> values{};
@@ -128,7 +117,7 @@ TEST(ReadWalk, TextAndIntegerColumnsReadAsTheFullWalkReadsThem) {
   }
 }
 
-class Collect final : public recio::detail::RecordOutput {
+class Collect final : public recio::detail::RecordSink {
  public:
   std::string records;
   void deliverRecord(std::string_view r) override {

@@ -1,10 +1,13 @@
 // The report: the count page, the frequency page and the input summary page,
-// written on unit 6 once the scan has ended.
+// written on unit 6 once the scan has ended. Each page has a file of its own;
+// the heading of the two table pages is in heading.h.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <numeric>
+#include <span>
 
 #include "wfdist/request.h"
 #include "wfdist/scan.h"
@@ -15,28 +18,30 @@ class Runtime;
 
 namespace wfdist {
 
-inline constexpr std::array<std::string_view, 12> MonthNames{
-    "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-
-// The name of a month of the heading; "***" for a month outside 1 to 12.
-std::string_view monthNameOf(std::int32_t month);
-
-enum class ReportPass { Counts = 1, Frequencies = 2 };
-
 // Class k (1 to 6) at index k-1: the sum of the class over all 37 direction
 // rows, code 0 included, although row 1 is never printed as a row.
 using ClassTotals = std::array<std::int32_t, kMaxClassCount>;
 ClassTotals classTotalsOf(const JointCounts& counts, std::int32_t classCount);
 
+// The rows of a table page: rows 2 to 37, direction codes 1 to 36 (row 1,
+// code 0, is never printed), each with the counts of its n classes and their
+// sum.
+template <class Row>
+void forEachPrintedRow(const WindTally& tally, std::size_t n, Row&& row) {
+  for (std::int32_t r = 2; r <= static_cast<std::int32_t>(kDirectionRows); ++r) {
+    const std::int32_t code = DirectionCodes[static_cast<std::size_t>(r - 1)];
+    const std::span<const std::int32_t> counts = tally.jointCounts.row(r).first(n);
+    row(code, counts, std::accumulate(counts.begin(), counts.end(), std::int32_t{0}));
+  }
+}
+
 // The three pages in order; the caller then stops the run.
 void printReport(recio::Runtime& runtime, const WindRequest& request, const WindTally& tally);
 
-// One table page: heading, 36 rows (codes 1 to 36), totals line, closing lines.
-void printReportPage(recio::Runtime& runtime, const WindRequest& request, const WindTally& tally,
-                     ReportPass pass);
-
-// The twelve records that head both table pages.
-void printPageHeading(recio::Runtime& runtime, const WindRequest& request);
+// Heading, 36 rows (codes 1 to 36), totals line, closing lines.
+void printCountPage(recio::Runtime& runtime, const WindRequest& request, const WindTally& tally);
+void printFrequencyPage(recio::Runtime& runtime, const WindRequest& request,
+                        const WindTally& tally);
 
 // The last page: station, year and the number of records of the window.
 void printInputSummary(recio::Runtime& runtime, const WindRequest& request, const WindTally& tally);

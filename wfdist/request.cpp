@@ -18,18 +18,6 @@ constexpr recio::Format kSelectionLine{"(I5,4I2)"};
 // Line 3: limits 1 to 5; a value typed without a point is a whole number.
 constexpr recio::Format kLimitsLine{"(5F5.0)"};
 
-constexpr recio::Format kStationMismatchPage{
-    "('1','STATION NUMBERS DO NOT MATCH',/,"
-    "1X,'REQUESTED STATION NUMBER = ',I5,/,"
-    "1X,'STATION NUMBER ON MET FILE = ',I5)"};
-constexpr recio::Format kYearMismatchPage{
-    "('1','YEAR DOES NOT MATCH',/,"
-    "1X,'REQUESTED YEAR = ',I2,/,"
-    "1X,'YEAR ON MET FILE = ',I2)"};
-constexpr recio::Format kDirectionSpeedPage{
-    "('1',5X,'SPEED = ',I3,5X,'DIRECTION = ',I3,/,"
-    "1X,'BOTH DIRECTION AND SPEED MUST BE ZERO IF EITHER ARE',/,"
-    "1X,'CHECK DATA')"};
 constexpr recio::Format kBadClassCountPage{"('1',5X,F10.0,' IS BAD VALUE FOR NO. OF SPEED CAT.')"};
 
 }  // namespace
@@ -55,23 +43,6 @@ WindRequest readWindRequest(recio::Runtime& runtime) {
 void adjustClassLimits(WindRequest& request) {
   const std::int32_t n = request.classCount;
   if (n >= 2 && n <= kMaxClassCount) request.limits.limit(n) = request.limits.limit(n - 1);
-}
-
-void stopStationMismatch(recio::Runtime& runtime, std::int32_t requestedStation,
-                         std::int32_t cardStation) {
-  runtime.formattedWrite(kConsoleOut, kStationMismatchPage, requestedStation, cardStation);
-  runtime.stopRun();
-}
-
-void stopYearMismatch(recio::Runtime& runtime, std::int32_t requestedYear, std::int32_t cardYear) {
-  runtime.formattedWrite(kConsoleOut, kYearMismatchPage, requestedYear, cardYear);
-  runtime.stopRun();
-}
-
-void stopDirectionSpeed(recio::Runtime& runtime, std::int32_t windSpeed,
-                        std::int32_t windDirection) {
-  runtime.formattedWrite(kConsoleOut, kDirectionSpeedPage, windSpeed, windDirection);
-  runtime.stopRun();
 }
 
 void stopBadClassCount(recio::Runtime& runtime, std::int32_t classCount) {

@@ -1,6 +1,5 @@
 // The request of a wind summary run: three fixed-column lines on standard
-// input, and the error pages with which the run stops when the request or the
-// observation cards cannot be summarised.
+// input, and the error page with which the run stops on a bad class count.
 #pragma once
 
 #include <array>
@@ -47,14 +46,8 @@ WindRequest readWindRequest(recio::Runtime& runtime);
 // N-1; limits after N are left as typed and take no part in anything.
 void adjustClassLimits(WindRequest& request);
 
-// The error pages. Each writes one page on unit 6 in a single output
-// statement and stops the run ("Stop - Program terminated.", status 0).
-[[noreturn]] void stopStationMismatch(recio::Runtime& runtime, std::int32_t requestedStation,
-                                      std::int32_t cardStation);
-[[noreturn]] void stopYearMismatch(recio::Runtime& runtime, std::int32_t requestedYear,
-                                   std::int32_t cardYear);
-[[noreturn]] void stopDirectionSpeed(recio::Runtime& runtime, std::int32_t windSpeed,
-                                     std::int32_t windDirection);
+// The error page of a class count outside 1 to 6: one page on unit 6 in a
+// single output statement, then the stop ("Stop - Program terminated.").
 [[noreturn]] void stopBadClassCount(recio::Runtime& runtime, std::int32_t classCount);
 
 }  // namespace wfdist

@@ -2,6 +2,8 @@
 
 #include "recio/card.h"
 #include "recio/runtime.h"
+#include "wfdist/scan_error_pages.h"
+#include "wfdist/card_scan.h"
 
 namespace wfdist {
 namespace {
@@ -63,14 +65,32 @@ WindTally scanObservations(recio::Runtime& runtime, const WindRequest& request) 
   if (card.year != request.requestedYear) {
     stopYearMismatch(runtime, request.requestedYear, card.year);
   }
-  // Later cards are not checked against the station and year.
-  do {
-    if (card.month < request.firstMonth) continue;  // before the window: skipped, not tested
-    if (card.month > request.lastMonth) break;      // the rest of the file is not read
-    if (tallyCard(tally, request, card) == CardOutcome::Inconsistent) {
-      stopDirectionSpeed(runtime, card.windSpeed, card.windDirection);
+  // Later cards are not checked against the station and year. Plain cards
+  // buffered on the unit are taken in bulk and counted by direction and
+  // speed; the card they stop at (one the fast test declines, the card after
+  // the window, an inconsistent one) is read and tallied here, by itself.
+  const MonthWindow window(request.firstMonth, request.lastMonth);
+  CardHistogram histogram;
+  const ScanKernel kernel = bestKernel();
+  const bool bulk = runtime.bulkRecords(kCardUnit);
+  for (;;) {
+    // Before the window a card is skipped and not tested; after it the rest
+    // of the file is not read.
+    if (card.month >= request.firstMonth) {
+      if (card.month > request.lastMonth) break;
+      if (tallyCard(tally, request, card) == CardOutcome::Inconsistent) {
+        stopDirectionSpeed(runtime, card.windSpeed, card.windDirection);
+      }
     }
-  } while (readCard(runtime, card, true) == recio::ReadStatus::Ok);
+    if (bulk) {
+      const std::string_view lines = runtime.bufferedLines(kCardUnit);
+      if (!lines.empty()) {
+        runtime.takeBufferedLines(kCardUnit, scanPlainCards(lines, window, histogram, kernel));
+      }
+    }
+    if (readCard(runtime, card, true) != recio::ReadStatus::Ok) break;
+  }
+  histogram.foldInto(tally, request);
   return tally;
 }
 

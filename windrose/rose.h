@@ -1,16 +1,19 @@
-// The wind rose: the tally of one wind summary run drawn as an SVG picture.
+// The wind rose: the table of one run drawn as an SVG picture.
 //
-// 36 petals, one per direction code 1 to 36, north up and clockwise, each
-// pointing to where the wind blows from; each petal is stacked by speed
-// class from the centre out. The calm fraction stands in the centre circle,
-// rings are labelled in percent, and the heading repeats the title, the
-// station, the year and the month window of the request.
+// One petal per sector (36 of 10 degrees or 12 of 30), north up and
+// clockwise, each pointing to where the wind blows from and stacked by
+// speed class from the centre out. The calm fraction stands in the centre
+// circle, rings are labelled in percent in the emptiest quarter, and the
+// heading repeats the title, the station, the year and the month window; the
+// legend gives the classes, the period, the observations and what was left
+// out. With panels, one small rose per month or season of the window, on one
+// shared scale and one legend.
 //
 // Every frequency is the one the frequency page of the report prints: a count
-// divided by the number of observations of the window, rounded once to
-// single precision. A petal segment of class k runs from the frequency of
-// the counts of classes 1 to k-1 to that of classes 1 to k, so its outer
-// edge, like the petal's, is one rounded quotient and never a sum of them.
+// divided by the number of observations of the rose, rounded once to single
+// precision. A petal segment of class k runs from the frequency of the counts
+// of classes 1 to k-1 to that of classes 1 to k, so its outer edge, like the
+// petal's, is one rounded quotient and never a sum of them.
 #pragma once
 
 #include <array>
@@ -19,22 +22,33 @@
 #include <string_view>
 
 #include "wfdist/request.h"
-#include "wfdist/scan.h"
+#include "windrose/legend.h"
+#include "windrose/scan.h"
+#include "windrose/sectors.h"
 
 namespace windrose {
 
-// The frame of the picture, in SVG user units (pixels).
-inline constexpr double kWidth = 800;
-inline constexpr double kHeight = 800;
-inline constexpr double kCentreX = 322;
-inline constexpr double kCentreY = 452;
-inline constexpr double kCalmRadius = 36;   // the centre circle; petals start at its edge
-inline constexpr double kOuterRadius = 290;  // the outermost ring
-inline constexpr double kPetalHalfWidthDegrees = 3.8;
+// The heading band above the roses and the legend column right of them,
+// in SVG user units (pixels).
+inline constexpr double kHeadingHeight = 110;
+inline constexpr double kLegendWidth = 280;
+// One rose alone: its square space, the calm circle and the outer ring.
+inline constexpr double kRoseSpace = 620;
+inline constexpr double kCalmRadius = 34;
+inline constexpr double kOuterRadius = 262;
+// A panel: its square space, under a line for its name.
+inline constexpr double kPanelSpace = 270;
+inline constexpr double kPanelNameHeight = 26;
+inline constexpr double kPanelCalmRadius = 10;
+inline constexpr double kPanelOuterRadius = 102;
 
-// The fill of speed class k (1 to 6) at index k-1, light (slow) to dark (fast).
+// The fill of speed class k (1 to 6) at index k-1, light (slow) to dark
+// (fast); each is readable on white (contrast 3:1 or more).
 inline constexpr std::array<std::string_view, wfdist::kMaxClassCount> ClassColours{
-    "#fde725", "#7ad151", "#22a884", "#2a788e", "#414487", "#440154"};
+    "#b8860b", "#5d8a1c", "#14866d", "#27709b", "#54479c", "#6b1f6b"};
+
+// The contrast ratio of a colour "#rrggbb" on white, 1 to 21.
+double contrastOnWhite(std::string_view colour);
 
 // The rings: `count` rings `stepTenths` tenths of a percent apart; the last
 // one, at the outer radius, is count * stepTenths tenths of a percent.
@@ -49,22 +63,29 @@ struct RingScale {
 // longest petal within the last ring.
 RingScale ringScaleFor(float longest);
 
-// The radius at which a frequency (a fraction) stands on the given scale.
-double radiusOf(float frequency, const RingScale& scale);
+// Where one rose stands and how large it is.
+struct RoseFrame {
+  double centreX = 0;
+  double centreY = 0;
+  double calmRadius = kCalmRadius;
+  double outerRadius = kOuterRadius;
+  // The radius at which a frequency (a fraction) stands on the scale.
+  double radiusOf(float frequency, const RingScale& scale) const;
+};
 
-// A frequency as the report prints it, six decimals, with a 0 before the
-// point: 0.25 gives "0.250000", 1 gives "1.000000".
-std::string frequencyText(float frequency);
+// The bearing (45, 135, 225 or 315) of the diagonal of the quarter whose
+// longest petal is the shortest, fewest observations breaking a tie; the
+// south-east quarter when all are alike. The ring labels stand on it.
+double emptiestQuarterBearing(const SectorTable& table);
 
 // The text of a request field for the picture: trailing blanks dropped,
 // characters that are not printable ASCII shown as "?", and the characters
 // that XML reserves written as references.
 std::string xmlText(std::string_view raw);
 
-// The label of speed class k (1 to N) in the legend, in metres per second.
-std::string classLabel(const wfdist::WindRequest& request, std::int32_t k);
-
 // The whole picture: an SVG document, plain ASCII text with LF line ends.
-std::string renderWindRose(const wfdist::WindRequest& request, const wfdist::WindTally& tally);
+// With panels the roses are the panels, else the whole window.
+std::string renderWindRose(const wfdist::WindRequest& request, const RoseTally& tally,
+                           const RoseSetting& setting);
 
 }  // namespace windrose

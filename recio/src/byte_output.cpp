@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "walk.h"
+#include "records.h"
 
 namespace recio::detail {
 
@@ -25,6 +25,7 @@ ByteOutput::ByteOutput(int fd, std::size_t capacity, bool cutOnFirstWrite)
 
 void ByteOutput::append(std::string_view bytes) {
   if (failed_) return;
+  appended_ += bytes.size();
   while (!bytes.empty()) {
     if (size_ == capacity_) flush();
     const std::size_t n = std::min(bytes.size(), capacity_ - size_);
@@ -54,6 +55,7 @@ void ByteOutput::writeOut(const char* p, std::size_t n) {
   while (n > 0) {
     const ssize_t w = ::write(fd_, p, n);
     if (w > 0) {
+      written_ += std::uint64_t(w);
       p += w;
       n -= std::size_t(w);
       continue;

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "recio/errors.h"
+#include "records.h"
 
 namespace recio::detail {
 
@@ -20,8 +23,27 @@ class ByteOutput {
   void append(std::string_view bytes);
   void flush();
 
+  // The free part of the buffer: bytes put there and committed are written
+  // as appended ones would be. None after a failure.
+  std::span<char> room() {
+    return failed_ ? std::span<char>() : std::span<char>(buf_.get() + size_, capacity_ - size_);
+  }
+  void commit(std::size_t bytes) {
+    size_ += bytes;
+    appended_ += bytes;
+  }
+
   // After a failure nothing more is attempted on the descriptor.
   bool failed() const { return failed_; }
+  // Bytes handed over so far, and (after a failure) the place in the stream
+  // of the first byte that did not reach the descriptor.
+  std::uint64_t appended() const { return appended_; }
+  std::uint64_t failedAt() const { return written_; }
+  // After a failure: whether the first byte that failed lies in the last,
+  // partial block of `block` bytes (not in one the writer had filled).
+  bool failedInPartialBlock(std::size_t block) const {
+    return written_ >= appended_ / block * block;
+  }
 
  private:
   void writeOut(const char* p, std::size_t n);
@@ -30,10 +52,25 @@ class ByteOutput {
   std::unique_ptr<char[]> buf_;
   std::size_t capacity_;
   std::size_t size_ = 0;
+  std::uint64_t appended_ = 0;
+  std::uint64_t written_ = 0;
   bool cutPending_;
   bool failed_ = false;
 };
 
 ErrorCode writeErrorCode(int err);
+
+// The records of a write to a file: each one whole, ended by CR LF.
+class FileRecords final : public RecordSink {
+ public:
+  explicit FileRecords(ByteOutput& out) : out_(out) {}
+  void deliverRecord(std::string_view r) override {
+    out_.append(r);
+    out_.append("\r\n");
+  }
+
+ private:
+  ByteOutput& out_;
+};
 
 }  // namespace recio::detail

@@ -158,6 +158,9 @@ RealResult parseRealField(std::string_view text, int decimals) {
     }
     cursor.advance();
   }
+  // A point or an exponent is only part of a number with a digit beside the
+  // point; a lone sign, like an empty field, is zero.
+  if (!digitsSeen && (point || !cursor.atEnd())) return {0.0f, ErrorCode::InvalidReal};
   // Without a point the last d digits are decimals.
   if (!point) scale -= std::max(decimals, 0);
 
@@ -186,7 +189,7 @@ RealResult parseRealField(std::string_view text, int decimals) {
     if (exponentNegative) exponent = -exponent;
   }
 
-  if (kept == 0) return {0.0f, ErrorCode::None};  // no digits, or only zeros
+  if (kept == 0) return {0.0f, ErrorCode::None};  // a lone sign, or only zeros
   if (lost) {
     significant[kept++] = '1';
     --scale;
@@ -218,13 +221,13 @@ RealResult parseRealField(std::string_view text, int decimals) {
 std::size_t readTextFieldPadded(std::string_view rest, int width, std::span<char> target) {
   const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
   const std::size_t n = target.size();
-  auto column = [&](std::size_t i) { return i < rest.size() ? rest[i] : ' '; };
-  if (w >= n) {
-    for (std::size_t j = 0; j < n; ++j) target[j] = column(w - n + j);
-  } else {
-    for (std::size_t j = 0; j < w; ++j) target[j] = column(j);
-    std::fill(target.begin() + static_cast<std::ptrdiff_t>(w), target.end(), ' ');
-  }
+  // The columns stored: the last n of a wider field, else all w of them,
+  // followed by blanks. Columns past the end of the record are blanks.
+  const std::size_t first = w > n ? w - n : 0;
+  const std::string_view columns = first < rest.size() ? rest.substr(first) : std::string_view{};
+  const std::size_t stored = std::min(w, n);
+  for (std::size_t j = 0; j < n; ++j)
+    target[j] = j < stored && j < columns.size() ? columns[j] : ' ';
   return std::min(w, rest.size());
 }
 

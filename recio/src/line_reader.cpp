@@ -1,5 +1,6 @@
 #include "line_reader.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +49,14 @@ LineReader::Result LineReader::fill() {
     if (errno == EINTR) continue;
     return Result::ReadError;
   }
+}
+
+std::string_view LineReader::bufferedLines() const {
+  if (terminal_ || end_ == begin_) return {};
+  const char* from = buf_.get() + begin_;
+  const void* lf = ::memrchr(from, '\n', end_ - begin_);
+  if (lf == nullptr) return {};
+  return {from, std::size_t(static_cast<const char*>(lf) - from) + 1};
 }
 
 LineReader::Result LineReader::next(std::string_view& record) {
@@ -119,11 +128,31 @@ LineReader::Result LineReader::nextFromTerminal(std::string_view& record) {
     --len;
     if (len > 0 && p[len - 1] == '\r') --len;
   }
-  if (!terminated && end_ == kTerminalBlock) return Result::TerminalOverflow;
+  if (!terminated && end_ == kTerminalBlock) {
+    discardRestOfTypedLine();
+    return Result::TerminalOverflow;
+  }
   if (len > kTerminalBlock - 2) return Result::TerminalOverflow;
   if (len > 0 && p[len - 1] == '\x1a') return Result::End;
   record = cutAtCr({p, len});
   return Result::Record;
+}
+
+// What is left of a typed line too long for the block is read to its end,
+// so that none of it is left in the terminal's input for whatever reads it
+// next (the shell, once the run has ended).
+// The line was complete when its first block was read, so its rest is
+// waiting: the reads stop at its line feed, or at a short block (a line
+// ended by the terminal's end-of-file key), or when nothing is left.
+void LineReader::discardRestOfTypedLine() {
+  char block[kTerminalBlock];
+  for (;;) {
+    int waiting = 0;
+    if (::ioctl(fd_, FIONREAD, &waiting) == 0 && waiting == 0) return;
+    const ssize_t n = ::read(fd_, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || block[n - 1] == '\n' || std::size_t(n) < sizeof block) return;
+  }
 }
 
 LineReader::Result LineReader::nextLine(std::string& line, std::size_t max) {
@@ -147,13 +176,20 @@ LineReader::Result LineReader::nextLine(std::string& line, std::size_t max) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return Result::Record;
   }
+  // A redirected reply stays in the buffer until its line feed or the end
+  // of the input is seen: only then is it known whether Ctrl-Z and NUL at its
+  // end stand at the very end of the input, where they are not data.
+  bool passed = false;  // part of a reply longer than the buffer taken already
   for (;;) {
     const char* from = buf_.get() + begin_;
     const std::size_t have = end_ - begin_;
     const void* lf = std::memchr(from, '\n', have);
-    const std::size_t len = lf ? std::size_t(static_cast<const char*>(lf) - from)
-                               : (eof_ ? lastDataLength(from, have) : have);
-    if (line.size() < max) line.append(from, std::min(len, max - line.size()));
+    std::size_t len = have;
+    if (lf) len = std::size_t(static_cast<const char*>(lf) - from);
+    else if (eof_) len = lastDataLength(from, have);
+    if (lf || eof_ || have == kBuffer) {
+      if (line.size() < max) line.append(from, std::min(len, max - line.size()));
+    }
     if (lf) {
       begin_ += len + 1;
       if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -161,13 +197,26 @@ LineReader::Result LineReader::nextLine(std::string& line, std::size_t max) {
     }
     if (eof_) {
       begin_ = end_;
-      if (line.empty() && len == 0) return Result::End;
+      if (!passed && len == 0) return Result::End;
       return Result::Record;
     }
-    begin_ = end_;
+    if (have == kBuffer) {
+      begin_ = end_;
+      passed = true;
+    }
     const Result r = fill();
     if (r == Result::ReadError) return r;
   }
+}
+
+bool LineRecords::nextRecord(std::string_view& record) {
+  switch (r_.next(record)) {
+    case LineReader::Result::Record: return true;
+    case LineReader::Result::End: return false;
+    case LineReader::Result::TerminalOverflow: throw Failure{ErrorCode::TerminalOverflow};
+    case LineReader::Result::ReadError: throw Failure{ErrorCode::NotOpenForReading};
+  }
+  return false;
 }
 
 }  // namespace recio::detail

@@ -71,7 +71,7 @@ namespace {
 // a literal cannot be read.
 class ReadSink {
  public:
-  explicit ReadSink(RecordInput& in) : in_(in) {}
+  explicit ReadSink(RecordSource& in) : in_(in) {}
 
   void literal(std::string_view) { throw Failure{ErrorCode::LiteralOnInput}; }
   void skip(int n) {
@@ -102,7 +102,7 @@ class ReadSink {
   void advance(std::size_t n) { pos_ += n; }
 
  private:
-  RecordInput& in_;
+  RecordSource& in_;
   std::string_view record_;
   std::size_t pos_ = 0;
   bool fetched_ = false;
@@ -195,9 +195,9 @@ bool plainIntegerAt(std::string_view record, const Format::Column& c, std::int32
 }
 
 // The record already taken by a read that went on by the full walk.
-class TakenRecord final : public RecordInput {
+class TakenRecord final : public RecordSource {
  public:
-  TakenRecord(std::string_view record, RecordInput& rest) : record_(record), rest_(rest) {}
+  TakenRecord(std::string_view record, RecordSource& rest) : record_(record), rest_(rest) {}
   bool nextRecord(std::string_view& record) override {
     if (taken_) return rest_.nextRecord(record);
     taken_ = true;
@@ -207,11 +207,11 @@ class TakenRecord final : public RecordInput {
 
  private:
   std::string_view record_;
-  RecordInput& rest_;
+  RecordSource& rest_;
   bool taken_ = false;
 };
 
-bool fullWalk(const Format& f, RecordInput& in, std::span<Target> targets);
+bool fullWalk(const Format& f, RecordSource& in, std::span<Target> targets);
 
 }  // namespace
 
@@ -230,7 +230,7 @@ static bool plainColumnTargets(const Format& f, std::span<Target> targets) {
   return true;
 }
 
-bool readWalk(const Format& f, RecordInput& in, std::span<Target> targets) {
+bool readWalk(const Format& f, RecordSource& in, std::span<Target> targets) {
   // Targets that pair plainly with a format of fixed columns: a record whose
   // integer fields hold digits and blanks alone reads in one pass. Any other
   // record takes the full walk, which gives the same values.
@@ -252,7 +252,7 @@ bool readWalk(const Format& f, RecordInput& in, std::span<Target> targets) {
   return true;
 }
 
-bool writeColumns(const Format& f, std::span<const Value> values, RecordOutput& out,
+bool writeColumns(const Format& f, std::span<const Value> values, RecordSink& out,
                   std::string& record) {
   const std::size_t n = f.columnFieldCount();
   if (n == 0 || n != values.size()) return false;
@@ -282,7 +282,7 @@ bool writeColumns(const Format& f, std::span<const Value> values, RecordOutput& 
 
 namespace {
 
-bool fullWalk(const Format& f, RecordInput& in, std::span<Target> targets) {
+bool fullWalk(const Format& f, RecordSource& in, std::span<Target> targets) {
   FormatCursor cursor(f);
   ReadSink sink(in);
   for (Target& t : targets) {

@@ -13,14 +13,9 @@
 #include "recio/errors.h"
 #include "recio/format.h"
 #include "recio/values.h"
+#include "records.h"
 
 namespace recio::detail {
-
-// A failure found by a walk or a device; the runtime names the statement and
-// the unit when it reports it.
-struct Failure {
-  ErrorCode code;
-};
 
 // The sink of layout items: what a literal, nX and / do depends on the walk.
 // Sink needs literal(std::string_view), skip(int), recordEnd().
@@ -88,19 +83,12 @@ class FormatCursor {
   std::size_t depth_ = 0;
 };
 
-// Where the records of a write go.
-class RecordOutput {
- public:
-  virtual ~RecordOutput() = default;
-  virtual void deliverRecord(std::string_view record) = 0;  // may throw Failure
-};
-
 // The write walk: values edited into fields, records assembled with pending
 // blanks and delivered as each one ends. The record buffer is the caller's
 // and is reused from write to write.
 class WriteWalk {
  public:
-  WriteWalk(const Format& f, RecordOutput& out, std::string& record)
+  WriteWalk(const Format& f, RecordSink& out, std::string& record)
       : cursor_(f), out_(out), record_(record) {
     record_.clear();
   }
@@ -132,26 +120,18 @@ class WriteWalk {
   char* fieldSpace(std::size_t width);
 
   FormatCursor cursor_;
-  RecordOutput& out_;
+  RecordSink& out_;
   std::string& record_;
   std::size_t pending_ = 0;
 };
 
-// Where the records of a read come from.
-class RecordInput {
- public:
-  virtual ~RecordInput() = default;
-  // The next record's data (up to its first CR or LF), or false at the end.
-  virtual bool nextRecord(std::string_view& record) = 0;  // may throw Failure
-};
-
 // A write whose values pair one for one with a format of fixed columns, as
 // one record in one pass; false when the write needs the full walk.
-bool writeColumns(const Format& f, std::span<const Value> values, RecordOutput& out,
+bool writeColumns(const Format& f, std::span<const Value> values, RecordSink& out,
                   std::string& record);
 
 // The read walk. Returns false when the input ended where a record was needed
 // (the caller decides between EndOfFile and F6501); throws Failure otherwise.
-bool readWalk(const Format& f, RecordInput& in, std::span<Target> targets);
+bool readWalk(const Format& f, RecordSource& in, std::span<Target> targets);
 
 }  // namespace recio::detail

@@ -53,7 +53,7 @@ run_recipe() {  # folder "command"
   chmod +x "$folder/summarise-one"
   local expected=()
   for station in 10001 10002 10003; do
-    for year in 85 86; do
+    for year in 85 05; do
       make_cards "$station" "$year" 2 > "$folder/cards/$station-$year.dat"
       expected+=("$station-$year")
     done
@@ -74,8 +74,15 @@ run_recipe() {  # folder "command"
     grep -q 'INPUT SUMMARY' "$report" || problem "$name: no input summary"
     local station=${name%-*} year=${name#*-}
     # Input summary: the station, the year and all 96 cards of the year.
-    tr -d '\r' < "$report" | grep -Eq "^ +$station +$year +96$" ||
+    tr -d '\r' < "$report" | grep -Eq "^ +$station +$((10#$year)) +96$" ||
       problem "$name: input summary is not station $station, year $year, 96 records"
+    # The title: the station and the four-digit year, 20yy up to this year.
+    local full=19$year
+    [ "$year" -le "$(date -u +%y)" ] && full=20$year
+    grep -q "STATION $station YEAR $full " "$report" || problem "$name: the title is not station $station, year $full"
+    if command -v windrose > /dev/null; then
+      grep -q "YEAR $full " "$folder/cards/$name.svg" || problem "$name: the wind rose does not show $full"
+    fi
     [ -e "$folder/cards/$name.err" ] && problem "$name: error output $(cat "$folder/cards/$name.err")"
     if command -v windrose > /dev/null; then
       tail -n 1 "$folder/cards/$name.svg" 2>/dev/null | grep -q '^</svg>$' || problem "$name: no wind rose"
@@ -88,7 +95,8 @@ run_recipe() {  # folder "command"
   local found
   found=$(cd "$folder" && bash "$check_loop")
   [ "$found" = "cards/20002-90.txt: no stop
-cards/20002-90.txt: not a complete report" ] ||
+cards/20002-90.txt: not a complete report
+cards/20002-90.txt: not the station and year of its cards" ] ||
     problem "the checking loop of the document reported: $found"
 }
 

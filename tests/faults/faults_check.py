@@ -15,6 +15,9 @@ CHECK is one of:
                   pipe by a generator: every card is tallied
   unreadable      a data file without read permission (skipped as root,
                   who reads it anyway)
+  file_size_limit a card file under a file-size limit: the write fails with
+                  the F6422 report instead of a signal, named on the
+                  statement a 1024-byte buffer names
 
 Exit status 0 on success, 1 on a failure, 77 when the check cannot run here.
 """
@@ -28,8 +31,11 @@ import threading
 
 SKIP = 77
 PEAK_MEMORY = None
-# The peak resident memory a run may reach whatever the length of its lines.
+# The peak resident memory a run may reach whatever the length of its lines,
+# and how far above the same run with short lines it may go (a sanitizer's
+# own memory alone can come near the first figure).
 MEMORY_BOUND_KIB = 16 * 1024
+GROWTH_BOUND_KIB = 8 * 1024
 LONG = 100 * 1000 * 1000
 CHUNK = 1 << 20
 
@@ -165,7 +171,9 @@ def long_lines(a):
             if "out.crd" in cmd:
                 with open(os.path.join(work, "out.crd"), "rb") as f:
                     check(f.read() == ref_cards, f"{name}: the same cards")
-            check(peak <= MEMORY_BOUND_KIB, f"{name}: peak memory {peak} KiB <= {MEMORY_BOUND_KIB} KiB")
+            short_peak = {a.wfdist: ref[3], a.sfobex: sref[3], a.windrose: wind_ref[3]}[cmd[0]]
+            bound = max(MEMORY_BOUND_KIB, short_peak + GROWTH_BOUND_KIB)
+            check(peak <= bound, f"{name}: peak memory {peak} KiB <= {bound} KiB (short lines: {short_peak} KiB)")
     finally:
         shutil.rmtree(work)
 
@@ -238,13 +246,47 @@ def unreadable(a):
         shutil.rmtree(work)
 
 
+def file_size_limit(a):
+    import resource
+
+    work = tempfile.mkdtemp()
+    try:
+        # 13 hours make 13 cards of 81 bytes: 1053 bytes, so the first
+        # 1024-byte block of the card file is filled.
+        hours = [b"12345850101%02d---27  7 58    " % h for h in range(13)]
+        with open(os.path.join(work, "in.cmp"), "wb") as f:
+            f.write(crlf(hours))
+        whole = subprocess.run([a.sfobex, "in.cmp", "all.crd"], cwd=work, input=b"1\n",
+                               capture_output=True)
+        check(whole.returncode == 0, "the cards are written without a limit")
+        with open(os.path.join(work, "all.crd"), "rb") as f:
+            cards = f.read()
+        check(len(cards) == 13 * 81, "13 cards of 81 bytes")
+        for limit, statement in [(1000, b"WRITE"), (1030, b"CLOSE")]:
+            name = b"lim%d.crd" % limit
+            r = subprocess.run([a.sfobex, "in.cmp", name.decode()], cwd=work, input=b"1\n",
+                               capture_output=True,
+                               preexec_fn=lambda: resource.setrlimit(
+                                   resource.RLIMIT_FSIZE, (limit, limit)))
+            report = (b"\r\nrun-time error F6422: " + statement + b"(" + name +
+                      b")\r\n- no space left on device\r\n")
+            check(r.returncode == 1 and r.stderr == report,
+                  f"limit {limit}: status 1 and F6422 on {statement.decode()}, not a signal "
+                  f"(status {r.returncode}, {r.stderr!r})")
+            with open(os.path.join(work, name.decode()), "rb") as f:
+                kept = f.read()
+            check(kept == cards[:limit], f"limit {limit}: every byte up to the limit is on disk")
+    finally:
+        shutil.rmtree(work)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--wfdist", required=True)
     ap.add_argument("--sfobex", required=True)
     ap.add_argument("--windrose", required=True)
     ap.add_argument("--peak-memory", required=True)
-    ap.add_argument("check", choices=["long_lines", "huge_card_file", "unreadable"])
+    ap.add_argument("check", choices=["long_lines", "huge_card_file", "unreadable", "file_size_limit"])
     a = ap.parse_args()
     for name in ("wfdist", "sfobex", "windrose", "peak_memory"):
         setattr(a, name, os.path.abspath(getattr(a, name)))

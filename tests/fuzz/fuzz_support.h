@@ -148,14 +148,16 @@ struct RunRecord {
 
 // Runs a program body on the standard input in `inputPath` with the given
 // arguments, standard output and error on scratch files. `writtenPath`, when
-// not empty, is removed first and read back after the run.
+// not empty, is removed first and read back after the run. `fastPaths` as
+// in RunOptions.
 template <class Body>
 RunRecord runRecorded(std::vector<std::string> arguments, const std::string& inputPath,
-                      const std::string& writtenPath, Body& body) {
+                      const std::string& writtenPath, Body& body, bool fastPaths = true) {
   if (!writtenPath.empty()) ::unlink(writtenPath.c_str());
   const std::string outPath = scratchPath("stdout"), errPath = scratchPath("stderr");
   recio::RunOptions options;
   options.arguments = std::move(arguments);
+  options.fastPaths = fastPaths;
   options.input = openForReading(inputPath);
   options.output = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   options.error = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -176,13 +178,14 @@ RunRecord runRecorded(std::vector<std::string> arguments, const std::string& inp
 }
 
 // Two runs of one input must leave the same bytes: nothing of a run may
-// carry over into the next.
+// carry over into the next, and the second, on the general path alone, must
+// give what the fast paths gave.
 template <class Body>
 void runTwiceAlike(const std::vector<std::string>& arguments, const std::string& inputPath,
                    const std::string& writtenPath, Body body) {
   const RunRecord first = runRecorded(arguments, inputPath, writtenPath, body);
-  const RunRecord second = runRecorded(arguments, inputPath, writtenPath, body);
-  if (!(first == second)) fail("two runs of one input differ");
+  const RunRecord second = runRecorded(arguments, inputPath, writtenPath, body, false);
+  if (!(first == second)) fail("two runs of one input differ (the second on the general path)");
 }
 
 }  // namespace fuzz_support

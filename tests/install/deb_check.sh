@@ -29,11 +29,23 @@ problem() { echo "FAIL: $*"; fail=1; }
 contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
 for program in "${programs[@]}"; do
   grep -qx "./usr/bin/$program" <<< "$contents" || problem "the package lacks /usr/bin/$program"
-  grep -qx "./usr/share/man/man1/$program.1" <<< "$contents" || problem "the package lacks the manual of $program"
+  grep -qx "./usr/share/man/man1/$program.1.gz" <<< "$contents" ||
+    problem "the package lacks the compressed manual page of $program"
 done
-for file in README.md SFOBEX.RME docs/batch.md; do
+for file in README.md SFOBEX.RME docs/batch.md copyright; do
   grep -qx "./usr/share/doc/weatherobs/$file" <<< "$contents" || problem "the package lacks $file"
 done
+# No manual page uncompressed; each one a gzip file that reads back as a page.
+grep -q '^\./usr/share/man/.*\.1$' <<< "$contents" && problem "an uncompressed manual page"
+unpacked=$out/unpacked
+dpkg-deb -x "$deb" "$unpacked"
+for program in "${programs[@]}"; do
+  page=$unpacked/usr/share/man/man1/$program.1.gz
+  [ -f "$page" ] && { gzip -dc "$page" | head -n 1 | grep -q '^\.TH '; } ||
+    problem "$program.1.gz is not a compressed manual page"
+done
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$unpacked/usr/share/doc/weatherobs/copyright" 2>/dev/null || problem "the copyright file is not in Debian's format"
 [ "$(dpkg-deb -f "$deb" Package)" = weatherobs ] || problem "package name $(dpkg-deb -f "$deb" Package)"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || problem "no maintainer"
 [ -n "$(dpkg-deb -f "$deb" Description)" ] || problem "no description"

@@ -28,9 +28,9 @@ doc=$prefix/share/doc/weatherobs
 
 for program in "${programs[@]}"; do
   [ -x "$prefix/bin/$program" ] || problem "bin/$program is not installed"
-  [ -s "$prefix/share/man/man1/$program.1" ] || problem "share/man/man1/$program.1 is not installed"
+  [ -s "$prefix/share/man/man1/$program.1.gz" ] || problem "share/man/man1/$program.1.gz is not installed"
 done
-for file in README.md docs/architecture.md docs/batch.md SFOBEX.RME; do
+for file in README.md docs/architecture.md docs/batch.md SFOBEX.RME copyright; do
   [ -s "$doc/$file" ] || problem "share/doc/weatherobs/$file is not installed"
 done
 cmp -s "$source/docs/SFOBEX.RME" "$doc/SFOBEX.RME" || problem "the installed SFOBEX.RME differs"
@@ -65,6 +65,9 @@ if has windrose; then
   head -n 1 "$work/rose.svg" | grep -q '^<?xml ' || problem "installed windrose: no XML declaration"
   [ "$(tail -n 1 "$work/rose.svg")" = "</svg>" ] || problem "installed windrose: the picture is cut short"
   segments=$(grep -c 'class="segment"' "$work/rose.svg")
+  installed windrose --sectors 12 --format csv cards.dat < "$work/wfdist.req" > "$work/rose.csv" ||
+    problem "installed windrose --format csv: status $?"
+  [ "$(grep -c '' "$work/rose.csv")" = 16 ] || problem "installed windrose: the CSV table is not 16 lines"
   [ "$segments" = 216 ] || problem "installed windrose: $segments petal segments, expected 36 times 6"
 fi
 

@@ -3,6 +3,13 @@
 // are the program's own (file names for the units).
 //
 //   pty_program SCENARIO [FILE...]
+//   pty_program --then-queue SCENARIO [FILE...]
+//
+// With --then-queue the program writes "QUEUED n" after the run: the count of
+// typed characters left in the terminal's input for whatever reads it next.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -74,9 +81,7 @@ constexpr Scenario kScenarios[] = {
     {"prompt-first", promptFirst},
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runScenario(int argc, char** argv) {
   if (argc < 2) {
     std::fputs("usage: pty_program SCENARIO [FILE...]\n", stderr);
     return 2;
@@ -88,4 +93,17 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "unknown scenario %s\n", argv[1]);
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::string_view(argv[1]) == "--then-queue") {
+    const int status = runScenario(argc - 1, argv + 1);
+    int queued = -1;
+    ::ioctl(0, FIONREAD, &queued);
+    std::printf("QUEUED %d\r\n", queued);
+    return status;
+  }
+  return runScenario(argc, argv);
 }

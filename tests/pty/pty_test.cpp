@@ -119,6 +119,18 @@ TEST(TypedLine, MoreThanOneHundredThirtyCharactersOverflowTheTerminal) {
   for (const Dialogue& d : cases) runDialogue(d);
 }
 
+// The rest of an overflowing line is read to its end before the report, so
+// nothing of it is left for the shell to run once the program has ended.
+TEST(TypedLine, TheRestOfAnOverflowingLineIsNotLeftInTheTerminal) {
+  for (const std::size_t length : {131, 300, 1000}) {
+    PtySession session(kProgram, {"--then-queue", "read-after-write"});
+    ASSERT_TRUE(session.waitFor("NUMBER?\r\n"));
+    session.type(std::string(length, '9') + "\n");
+    EXPECT_EQ(session.finish(), 1);
+    EXPECT_EQ(session.output(), "NUMBER?\r\n" + kOverflowReport + "\r\nQUEUED 0\r\n") << length;
+  }
+}
+
 // The file-name prompt answered on the terminal. A prompt while a line is
 // open ends that line first and leaves it counted open, so the next record
 // starts with CR LF: one empty line stands between the reply and it.

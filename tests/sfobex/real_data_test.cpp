@@ -1,6 +1,7 @@
-// Cross-check against real observations: every compressed file of the folder
-// named by WEATHEROBS_REAL_DATA (or of its real/ folder) is expanded and compared with the card file
-// of the same name, made independently. Skipped when the folder is not set.
+// Cross-check against real observations: every compressed file of the real/
+// folder of the data folder named by WEATHEROBS_REAL_DATA (the folder that
+// holds raw/ and real/) is expanded and compared with the card file of the
+// same name, made independently. Skipped, saying why, without that folder.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -26,9 +27,11 @@ std::string contentsOf(const fs::path& p) {
 
 TEST(RealData, ExpansionMatchesTheIndependentCards) {
   const char* named = std::getenv("WEATHEROBS_REAL_DATA");
-  if (named == nullptr || !fs::is_directory(named)) GTEST_SKIP() << "WEATHEROBS_REAL_DATA not set";
-  fs::path dir = named;
-  if (fs::is_directory(dir / "real")) dir /= "real";
+  if (named == nullptr || *named == '\0') {
+    GTEST_SKIP() << "skipped: WEATHEROBS_REAL_DATA is not set (the data folder holding raw/ and real/)";
+  }
+  const fs::path dir = fs::path(named) / "real";
+  if (!fs::is_directory(dir)) GTEST_SKIP() << "skipped: " << dir.string() << " is not a folder";
   const fs::path option = fs::path(testing::TempDir()) / "real_data_option";
   std::ofstream(option, std::ios::binary) << "1\r\n";
   int compared = 0;

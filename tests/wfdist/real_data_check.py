@@ -35,12 +35,12 @@ REQUESTS = [
 def main():
     root = os.environ.get("WEATHEROBS_REAL_DATA")
     if not root:
-        print("WEATHEROBS_REAL_DATA is not set: skipped")
+        print("skipped: WEATHEROBS_REAL_DATA is not set (the data folder holding raw/ and real/)")
         return SKIP
     program = os.path.abspath(sys.argv[1])
     paths = sorted(glob.glob(os.path.join(root, "real", "*.crd")))
     if not paths:
-        print("no card files under %s: skipped" % root)
+        print("skipped: no card files (*.crd) in %s" % os.path.join(root, "real"))
         return SKIP
     failures = 0
     for path in paths:

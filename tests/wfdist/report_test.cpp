@@ -1,4 +1,5 @@
 #include "wfdist/report.h"
+#include "wfdist/heading.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -61,59 +63,38 @@ std::string titleOf(const wfdist::WindRequest& request) {
   return std::string(request.title.data(), request.title.size());
 }
 
-TEST(ReadWindRequest, ReadsTheThreeLines) {
-  const RequestRun run = readRequestFrom(
-      "WINTER WINDS AT THE AIRPORT\r\n"
-      "9372188010306\r\n"
-      "  1.5  3.1  5.1  8.2 10.8\r\n");
-  ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(titleOf(run.request), "WINTER WINDS AT THE AIRPORT ");
-  EXPECT_EQ(run.request.requestedStation, 93721);
-  EXPECT_EQ(run.request.requestedYear, 88);
-  EXPECT_EQ(run.request.firstMonth, 1);
-  EXPECT_EQ(run.request.lastMonth, 3);
-  EXPECT_EQ(run.request.classCount, 6);
-  const float expected[] = {1.5f, 3.1f, 5.1f, 8.2f, 10.8f, 10.8f};
-  for (std::int32_t k = 1; k <= 6; ++k) {
-    EXPECT_EQ(run.request.limits.limit(k), expected[k - 1]) << "limit " << k;
-  }
-  EXPECT_EQ(run.output, "");
-}
-
 TEST(ReadWindRequest, FieldsByTheirColumns) {
-  // Title cut at column 28; blanks inside numbers ignored; whole numbers
-  // without a point; the typed third limit replaced by the second.
-  const RequestRun run = readRequestFrom(
-      "A TITLE THAT RUNS ON PAST COLUMN 28\n"
-      " 1 25 7 712 3 trailing text\n"
-      "   10    2  9.5    4    5\n");
-  ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(titleOf(run.request), "A TITLE THAT RUNS ON PAST CO");
-  EXPECT_EQ(run.request.requestedStation, 125);
-  EXPECT_EQ(run.request.requestedYear, 7);
-  EXPECT_EQ(run.request.firstMonth, 7);
-  EXPECT_EQ(run.request.lastMonth, 12);
-  EXPECT_EQ(run.request.classCount, 3);
-  EXPECT_EQ(run.request.limits.limit(1), 10.0f);
-  EXPECT_EQ(run.request.limits.limit(2), 2.0f);
-  EXPECT_EQ(run.request.limits.limit(3), 2.0f);
-  EXPECT_EQ(run.request.limits.limit(4), 4.0f);
-  EXPECT_EQ(run.request.limits.limit(5), 5.0f);
-}
-
-TEST(ReadWindRequest, ShortLinesArePadded) {
-  const RequestRun run = readRequestFrom("SHORT\n12345880112 1\n 2.5\n");
-  ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(titleOf(run.request), "SHORT                       ");
-  EXPECT_EQ(run.request.classCount, 1);
-  EXPECT_EQ(run.request.limits.limit(1), 2.5f);
-  EXPECT_EQ(run.request.limits.limit(2), 0.0f);
-}
-
-TEST(ReadWindRequest, OneClassStillReadsTheLimitsLine) {
-  const RequestRun run = readRequestFrom("TITLE\n1234588010101\n");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.errors, "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n");
+  const struct {
+    const char* what;
+    std::string_view input;
+    std::string_view title;
+    std::int32_t station, year, first, last, classes;
+    std::array<float, 6> limits;
+  } cases[] = {
+      {"three lines",
+       "WINTER WINDS AT THE AIRPORT\r\n9372188010306\r\n  1.5  3.1  5.1  8.2 10.8\r\n",
+       "WINTER WINDS AT THE AIRPORT ", 93721, 88, 1, 3, 6, {1.5f, 3.1f, 5.1f, 8.2f, 10.8f, 10.8f}},
+      // Title cut at column 28; blanks inside numbers ignored; whole numbers
+      // without a point; the typed third limit replaced by the second.
+      {"columns",
+       "A TITLE THAT RUNS ON PAST COLUMN 28\n 1 25 7 712 3 trailing text\n   10    2  9.5    4    5\n",
+       "A TITLE THAT RUNS ON PAST CO", 125, 7, 7, 12, 3, {10.0f, 2.0f, 2.0f, 4.0f, 5.0f, 0.0f}},
+      {"short lines padded", "SHORT\n12345880112 1\n 2.5\n", "SHORT                       ",
+       12345, 88, 1, 12, 1, {2.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RequestRun run = readRequestFrom(c.input);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(titleOf(run.request), c.title);
+    EXPECT_EQ(run.request.requestedStation, c.station);
+    EXPECT_EQ(run.request.requestedYear, c.year);
+    EXPECT_EQ(run.request.firstMonth, c.first);
+    EXPECT_EQ(run.request.lastMonth, c.last);
+    EXPECT_EQ(run.request.classCount, c.classes);
+    EXPECT_EQ(run.request.limits.values, c.limits);
+    EXPECT_EQ(run.output, "");
+  }
 }
 
 TEST(ReadWindRequest, BadClassCountStopsBeforeTheLimitsLine) {
@@ -136,11 +117,21 @@ TEST(ReadWindRequest, BadClassCountStopsBeforeTheLimitsLine) {
   }
 }
 
-TEST(ReadWindRequest, LetterInANumericFieldEndsTheRun) {
-  const RequestRun run = readRequestFrom("TITLE\n12A4588010106\n  1.5\n");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.errors, "\r\nrun-time error F6101: READ(CON)\r\n- invalid INTEGER\r\n");
-  EXPECT_EQ(run.output, "");
+TEST(ReadWindRequest, FailuresEndTheRunWithTheRecordLayersReport) {
+  const struct {
+    std::string_view input;
+    std::string_view report;
+  } cases[] = {
+      // One class still reads the limits line.
+      {"TITLE\n1234588010101\n", "F6501: READ(CON)\r\n- end of file encountered"},
+      {"TITLE\n12A4588010106\n  1.5\n", "F6101: READ(CON)\r\n- invalid INTEGER"},
+  };
+  for (const auto& c : cases) {
+    const RequestRun run = readRequestFrom(c.input);
+    EXPECT_EQ(run.status, 1) << c.input;
+    EXPECT_EQ(run.errors, "\r\nrun-time error " + std::string(c.report) + "\r\n") << c.input;
+    EXPECT_EQ(run.output, "") << c.input;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,12 @@ CHECK is one of:
   against_report  the petals, their segments and the calm circle carry the
                   frequencies of wfdist's frequency page, and are drawn at
                   the radii and bearings those frequencies give
+  tables          --format csv and --format json carry wfdist's count and
+                  frequency pages cell for cell
+  options         --sectors, --hours, --calm-below, --panels and
+                  --skip-inconsistent checked against wfdist runs on cards
+                  chosen or changed the same way; --century, --units, and the
+                  warnings of an empty or all-calm window
   errors          every run that wfdist ends on an error page or an error
                   report gives the same bytes on windrose's standard error,
                   nothing on its standard output, and exit status 1
@@ -14,13 +20,25 @@ CHECK is one of:
                   standard output is a failure with a message
   xml             the pictures parse as XML under xmllint (skipped, status
                   77, when xmllint is not installed)
+  real_data       the tables of the real card files (real/*.crd of the data
+                  folder named by WEATHEROBS_REAL_DATA, which holds raw/ and
+                  real/) against wfdist; cards that stop wfdist are left out
+                  with --skip-inconsistent and from wfdist's cards alike
+                  (skipped, status 77, without the folder)
 """
 
 import argparse
+import csv
+import datetime
+import decimal
+import fractions
+import io
+import json
 import math
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -162,6 +180,61 @@ def frequency_page(report):
     return rows, as_frequency(calm)
 
 
+def pages(report):
+    """The count and frequency pages as data: counts[code] = [class counts...,
+    row total], count_totals, frequencies[code] = [class frequencies..., row
+    frequency], frequency_totals, calm, observations, calms."""
+    text = report.decode("ascii").replace("\r", "").replace("\b", "")
+    count_page, frequency_page_text = [p for p in text.split("\f") if "DIRECTION *" in p][:2]
+
+    def table(page, convert):
+        rows, totals = {}, None
+        for line in page.split("\n"):
+            if line.strip().startswith("TOTAL") and "DIRECTION" not in line:
+                totals = [convert(v) for v in line.split()[1:]] if totals is None else totals
+                continue
+            m = ROW.match(line)
+            if m and totals is None:
+                rows[int(m.group(1))] = [convert(v) for v in m.group(2).split()]
+        return rows, totals
+
+    counts, count_totals = table(count_page, int)
+    frequencies, frequency_totals = table(frequency_page_text, as_frequency)
+    return {
+        "counts": counts, "count_totals": count_totals,
+        "frequencies": frequencies, "frequency_totals": frequency_totals,
+        "calm": as_frequency(re.search(r"PERCENTAGE OF CALMS = \s*([.0-9]+)", frequency_page_text).group(1)),
+        "observations": int(re.search(r"TOTAL NUMBER OF OBSERVATIONS =\s*(\d+)", count_page).group(1)),
+        "calms": int(re.search(r"TOTAL NUMBER OF CALMS =\s*(\d+)", count_page).group(1)),
+    }
+
+
+def f32_text(count, total):
+    """count / total rounded once to single precision, then to six decimals
+    half away from zero, as the report prints it."""
+    if total == 0:
+        return "0.000000"
+    value = fractions.Fraction(count, total)
+    # The nearest single-precision value (ties to even) to the exact quotient.
+    nearest = struct.unpack("f", struct.pack("f", float(value)))[0]
+    candidates = [nearest, math.nextafter(nearest, math.inf), math.nextafter(nearest, -math.inf)]
+    singles = [struct.unpack("f", struct.pack("f", c))[0] for c in candidates]
+    best = min(singles, key=lambda c: (abs(fractions.Fraction(c) - value), c))
+    return str(decimal.Decimal(best).quantize(decimal.Decimal("0.000001"), rounding=decimal.ROUND_HALF_UP))
+
+
+def report_as_table(report_pages, n):
+    """{code: (class counts, row total, class frequencies, row frequency)} of a report."""
+    out = {}
+    for code, counts in report_pages["counts"].items():
+        freqs = report_pages["frequencies"][code]
+        if n >= 2:
+            out[code] = (counts[:n], counts[n], freqs[:n], freqs[n])
+        else:
+            out[code] = (counts[:1], counts[0], freqs[:1], freqs[0])
+    return out
+
+
 # --- the picture ----------------------------------------------------------------
 
 PATH = re.compile(
@@ -182,36 +255,35 @@ def bearing(cx, cy, point):
     return math.degrees(math.atan2(point[0] - cx, cy - point[1])) % 360
 
 
-def check_against_report(name, report, svg_bytes, request_bytes):
-    rows, calm = frequency_page(report)
-    if not check(len(rows) == 36, "%s: %d frequency rows in the report" % (name, len(rows))):
-        return
-    root = ET.fromstring(svg_bytes)
+def check_rose(name, root, rose, expected, calm):
+    """The petals of one rose against the expected {direction: (class
+    frequencies, row frequency)} and calm fraction, in number and in place."""
     n = int(root.get("data-classes"))
-    observations = int(root.get("data-observations"))
-    cx, cy = float(root.get("data-centre-x")), float(root.get("data-centre-y"))
-    r0, outer = float(root.get("data-calm-radius")), float(root.get("data-outer-radius"))
+    observations = int(rose.get("data-observations"))
+    cx, cy = float(rose.get("data-centre-x")), float(rose.get("data-centre-y"))
+    r0, outer = float(rose.get("data-calm-radius")), float(rose.get("data-outer-radius"))
     top = float(root.get("data-outer-frequency"))
     per_unit = (outer - r0) / top
 
-    petals = root.findall(".//%sg[@class='petal']" % SVG)
-    check(len(petals) == 36, "%s: %d petals" % (name, len(petals)))
+    petals = rose.findall(".//%sg[@class='petal']" % SVG)
+    check(len(petals) == len(expected), "%s: %d petals, expected %d" % (name, len(petals), len(expected)))
     for petal in petals:
         code = int(petal.get("data-direction"))
-        expected = rows[code]
+        if not check(code in expected, "%s: a petal of direction %d" % (name, code)):
+            continue
+        freqs, row_frequency = expected[code]
         segments = petal.findall("%spath[@class='segment']" % SVG)
         if not check(len(segments) == n, "%s: code %d has %d segments" % (name, code, len(segments))):
             continue
-        if n >= 2:
-            check(petal.get("data-frequency") == expected[n],
-                  "%s: code %d petal %s, report %s" % (name, code, petal.get("data-frequency"), expected[n]))
+        check(petal.get("data-frequency") == row_frequency,
+              "%s: code %d petal %s, expected %s" % (name, code, petal.get("data-frequency"), row_frequency))
         cumulative = 0
         last = None
         for k, seg in enumerate(segments, start=1):
             check(int(seg.get("data-class")) == k, "%s: code %d segment order" % (name, code))
-            check(seg.get("data-frequency") == expected[k - 1],
-                  "%s: code %d class %d: picture %s, report %s"
-                  % (name, code, k, seg.get("data-frequency"), expected[k - 1]))
+            check(seg.get("data-frequency") == freqs[k - 1],
+                  "%s: code %d class %d: picture %s, expected %s"
+                  % (name, code, k, seg.get("data-frequency"), freqs[k - 1]))
             s = sector(seg.get("d"))
             if not check(s is not None, "%s: code %d class %d: path %r" % (name, code, k, seg.get("d"))):
                 continue
@@ -227,16 +299,27 @@ def check_against_report(name, report, svg_bytes, request_bytes):
                 check(abs(centre_bearing - (code * 10) % 360) < 0.1,
                       "%s: code %d drawn at bearing %.2f" % (name, code, centre_bearing))
             last = s
-        # The petal's length is the report's row frequency (class 1 for one class).
-        row_frequency = float(expected[n] if n >= 2 else expected[0])
         if last is not None:
-            check(abs(last["outer_radius"] - (r0 + per_unit * row_frequency)) < per_unit * 5e-7 + 0.011,
-                  "%s: code %d petal length %.2f, report frequency %s" % (name, code, last["outer_radius"], row_frequency))
-
-    calm_group = root.find(".//%sg[@class='calm']" % SVG)
+            check(abs(last["outer_radius"] - (r0 + per_unit * float(row_frequency))) < per_unit * 5e-7 + 0.011,
+                  "%s: code %d petal length %.2f, frequency %s" % (name, code, last["outer_radius"], row_frequency))
+    calm_group = rose.find(".//%sg[@class='calm']" % SVG)
     check(calm_group is not None and calm_group.get("data-frequency") == calm,
-          "%s: calm %s, report %s" % (name, calm_group.get("data-frequency") if calm_group is not None else None, calm))
-    longest = max(float(r[n] if n >= 2 else r[0]) for r in rows.values())
+          "%s: calm %s, expected %s" % (name, calm_group.get("data-frequency") if calm_group is not None else None, calm))
+    return max([float(v[1]) for v in expected.values()] + [0])
+
+
+def check_against_report(name, report, svg_bytes, request_bytes):
+    p = pages(report)
+    if not check(len(p["frequencies"]) == 36, "%s: %d frequency rows in the report" % (name, len(p["frequencies"]))):
+        return
+    root = ET.fromstring(svg_bytes)
+    n = int(root.get("data-classes"))
+    expected = {code: (v[2], v[3]) for code, v in report_as_table(p, n).items()}
+    roses = root.findall("%sg[@class='rose']" % SVG)
+    if not check(len(roses) == 1, "%s: %d roses" % (name, len(roses))):
+        return
+    longest = check_rose(name, root, roses[0], expected, p["calm"])
+    top = float(root.get("data-outer-frequency"))
     check(longest <= top + 1e-6 and top <= max(0.001, 2 * longest) + 1e-9,
           "%s: rings up to %s for a longest petal of %s" % (name, top, longest))
 
@@ -246,9 +329,18 @@ def check_against_report(name, report, svg_bytes, request_bytes):
     texts = ["".join(t.itertext()) for t in root.iter("%stext" % SVG)]
     check(title in texts, "%s: title %r not among %r" % (name, title, texts[:4]))
     station = int(lines[1][0:5])
-    check(any(t.startswith("STATION %d " % station) for t in texts), "%s: no station in the heading" % name)
+    year = int(lines[1][5:7])
+    check(any(t.startswith("STATION %05d   YEAR %d" % (station, default_year(year))) for t in texts),
+          "%s: no station and four-digit year in the heading: %r" % (name, texts[:4]))
+    check(any(t == "OBSERVATIONS %d" % p["observations"] for t in texts), "%s: no observation count" % name)
     legend = root.findall(".//%srect[@class='swatch']" % SVG)
     check(len(legend) == n, "%s: %d legend entries for %d classes" % (name, len(legend), n))
+
+
+def default_year(two_digits):
+    """The four-digit year windrose shows without --century."""
+    now = datetime.datetime.now(datetime.timezone.utc).year % 100
+    return (2000 if two_digits <= now else 1900) + two_digits
 
 
 def against_report(args):
@@ -256,9 +348,295 @@ def against_report(args):
         (ws, wout, werr), (rs, rout, rerr) = run_pair([args.wfdist, args.windrose], request_bytes, cards_bytes)
         if not check(ws == 0 and werr == b"", "%s: wfdist ended %d %r" % (name, ws, werr)):
             continue
-        if not check(rs == 0 and rerr == b"", "%s: windrose ended %d %r" % (name, rs, rerr)):
+        # An empty window draws with a warning (checked under options).
+        quiet = rerr == b"" or (name == "empty window" and rerr.startswith(b"windrose: warning: "))
+        if not check(rs == 0 and quiet, "%s: windrose ended %d %r" % (name, rs, rerr)):
             continue
         check_against_report(name, wout, rout, request_bytes)
+
+
+# --- the tables ------------------------------------------------------------------
+
+def csv_tables(text):
+    """{panel: {"rows": {direction: row}, "calm": row, "total": row,
+    "observations": row}} with row = (class counts, total, class
+    frequencies, frequency total), and the header."""
+    reader = csv.reader(io.StringIO(text.decode("ascii")))
+    header = next(reader)
+    n = (len(header) - 5) // 2
+    out = {}
+    for row in reader:
+        panel, direction = row[0], row[1]
+        cells = row[3:]
+        # The calm and observations rows have no class cells.
+        counts = [int(v) for v in cells[:n]] if any(cells[:n]) else None
+        freqs = cells[n + 1:2 * n + 1] if any(cells[n + 1:2 * n + 1]) else None
+        entry = (counts, int(cells[n]), freqs, cells[2 * n + 1])
+        table = out.setdefault(panel, {"rows": {}})
+        if direction.isdigit():
+            table["rows"][int(direction) // 10] = entry
+            table.setdefault("codes", {})[int(direction) // 10] = [int(c) for c in row[2].split()]
+        else:
+            table[direction] = entry
+    return header, out
+
+
+def json_table_rows(table):
+    """The same shape from a table of the JSON output."""
+    six = lambda v: "%.6f" % v
+    rows = {s["direction"] // 10: (s["counts"], s["total"], [six(f) for f in s["frequencies"]], six(s["frequency"]))
+            for s in table["sectors"]}
+    return {
+        "rows": rows,
+        "codes": {s["direction"] // 10: s["codes"] for s in table["sectors"]},
+        "calm": (None, table["calm"]["count"], None, six(table["calm"]["frequency"])),
+        "total": (table["totals"]["counts"], table["totals"]["total"],
+                  [six(f) for f in table["totals"]["frequencies"]], six(table["totals"]["frequency"])),
+        "observations": (None, table["observations"], None, None),
+    }
+
+
+def expected_table(report, n, sectors=36):
+    """What the table of a rose must hold, from wfdist's report: 36 rows as
+    printed, or 12 of three whole codes centred on north."""
+    p = pages(report)
+    by_code = report_as_table(p, n)
+    observations = p["observations"]
+    rows, codes = {}, {}
+    step = 36 // sectors
+    for centre in range(step, 37, step):
+        members = [(centre + offset - 1) % 36 + 1 for offset in range(-(step // 2), step // 2 + 1)]
+        counts = [sum(by_code[c][0][k] for c in members) for k in range(n)]
+        total = sum(counts)
+        if sectors == 36:
+            freqs, row_frequency = by_code[centre][2], by_code[centre][3]
+        else:
+            freqs = [f32_text(c, observations) for c in counts]
+            row_frequency = f32_text(total, observations)
+        rows[centre], codes[centre] = (counts, total, freqs, row_frequency), members
+    totals = p["count_totals"]
+    total_frequencies = ["1.000000" if set(v) == {"*"} else v for v in p["frequency_totals"]]
+    return {
+        "rows": rows, "codes": codes,
+        "calm": (None, p["calms"], None, p["calm"]),
+        "total": (totals, sum(totals), total_frequencies, f32_text(sum(totals), observations)),
+        "observations": (None, observations, None, None),
+    }, p
+
+
+def compare_tables(name, got, want):
+    check(got["codes"] == want["codes"], "%s: sector codes %r, expected %r" % (name, got["codes"], want["codes"]))
+    for direction, row in want["rows"].items():
+        check(got["rows"].get(direction) == row,
+              "%s: direction %d: %r, expected %r" % (name, direction, got["rows"].get(direction), row))
+    check(len(got["rows"]) == len(want["rows"]), "%s: %d rows" % (name, len(got["rows"])))
+    for key in ("calm", "total"):
+        check(got[key] == want[key], "%s: %s row %r, expected %r" % (name, key, got[key], want[key]))
+    check(got["observations"][1] == want["observations"][1],
+          "%s: observations %r, expected %r" % (name, got["observations"], want["observations"]))
+
+
+def windrose_tables(args, request_bytes, cards_bytes, options, panel="window"):
+    """The table of one windrose run, from its CSV and from its JSON (checked
+    to agree), with the JSON document."""
+    (cs, cout, cerr), = run_pair([args.windrose], request_bytes, cards_bytes, options + ["--format", "csv", "cards.dat"])
+    (js, jout, jerr), = run_pair([args.windrose], request_bytes, cards_bytes, options + ["--format=json", "cards.dat"])
+    check(cs == 0 and js == 0, "windrose %s: status %d and %d: %r" % (options, cs, js, cerr))
+    check(cerr == jerr, "windrose %s: CSV and JSON runs wrote different messages" % options)
+    _, by_panel = csv_tables(cout)
+    document = json.loads(jout)
+    tables = {"window": json_table_rows(document["table"])}
+    for p in document["panels"]:
+        tables[p["name"]] = json_table_rows(p["table"])
+    check(set(tables) == set(by_panel), "windrose %s: panels %r in JSON, %r in CSV" % (options, sorted(tables), sorted(by_panel)))
+    for key, table in tables.items():
+        compare_tables("CSV against JSON %s %s" % (options, key), by_panel.get(key, {"rows": {}, "codes": {}, "calm": None, "total": None, "observations": (None, None)}), table)
+    return tables, document, cerr
+
+
+def tables(args):
+    for name, request_bytes, cards_bytes in report_inputs(args.examples):
+        n = int(request_bytes.split(b"\n")[1][11:13])
+        (ws, wout, werr), = run_pair([args.wfdist], request_bytes, cards_bytes)
+        for sectors in (36, 12):
+            got, document, _ = windrose_tables(args, request_bytes, cards_bytes, ["--sectors", str(sectors)])
+            want, p = expected_table(wout, n, sectors)
+            compare_tables("%s, %d sectors" % (name, sectors), got["window"], want)
+            check(document["observations"] == p["observations"] and document["calms"] == p["calms"]
+                  and document["records"] == p["observations"], "%s: JSON counts %r" % (name, document))
+            line2 = request_bytes.split(b"\n")[1].decode()
+            check(document["request"]["station"] == int(line2[0:5]) and document["request"]["classes"] == n
+                  and document["window"]["station"] == "%05d" % int(line2[0:5])
+                  and document["window"]["year"] == default_year(int(line2[5:7]))
+                  and len(document["class_labels"]) == n and document["sector_count"] == sectors,
+                  "%s: JSON request and window %r %r" % (name, document["request"], document["window"]))
+
+
+# --- the options against wfdist ---------------------------------------------------
+
+def hourly_cards(station, year, months, seed, odd=()):
+    """Every hour of three days a month; `odd` maps a card index to (direction,
+    speed) to put there instead."""
+    rng = Lcg(seed)
+    out, index = [], 0
+    for month in months:
+        for day in range(1, 4):
+            for hour in range(24):
+                direction, speed = (0, 0) if rng.below(9) == 0 else (1 + rng.below(36), 1 + rng.below(25))
+                direction, speed = dict(odd).get(index, (direction, speed))
+                out.append((month, day, hour, direction, speed))
+                index += 1
+    return out
+
+
+def cards_of(station, year, rows):
+    return b"".join(card(station, year, m, d, h, di, sp) for (m, d, h, di, sp) in rows)
+
+
+def options(args):
+    station, year = 4321, 93
+    limits = "  2.0  4.0  8.0"
+    req = request("OPTIONS", station, year, 1, 12, 4, limits)
+    rows = hourly_cards(station, year, [1, 2, 4, 7, 10, 12], 17)
+
+    def wfdist_of(selected, first=1, last=12):
+        (s, out, err), = run_pair([args.wfdist], request("OPTIONS", station, year, first, last, 4, limits),
+                                  cards_of(station, year, selected))
+        check(s == 0 and err == b"", "wfdist on chosen cards: %d %r" % (s, err))
+        return out
+
+    # --hours, with a range past midnight and a plain one.
+    for hours, keep in (("22-04", lambda h: h >= 22 or h <= 4), ("06-17", lambda h: 6 <= h <= 17)):
+        got, document, err = windrose_tables(args, req, cards_of(station, year, rows), ["--hours", hours])
+        want, _ = expected_table(wfdist_of([r for r in rows if keep(r[2])]), 4)
+        compare_tables("--hours " + hours, got["window"], want)
+        check(document["left_out"]["other_hours"] == sum(1 for r in rows if not keep(r[2]))
+              and document["window"]["hours"] == hours, "--hours %s: %r" % (hours, document["left_out"]))
+        check(err == b"", "--hours %s: %r" % (hours, err))
+
+    # --calm-below: 5 knots is 2.5722 m/s; every wind below 2.6 m/s is a calm.
+    got, document, _ = windrose_tables(args, req, cards_of(station, year, rows), ["--calm-below", "2.6"])
+    calmed = [(m, d, h, 0, 0) if sp * 0.51444 < 2.6 else (m, d, h, di, sp) for (m, d, h, di, sp) in rows]
+    want, _ = expected_table(wfdist_of(calmed), 4)
+    compare_tables("--calm-below 2.6", got["window"], want)
+    check(document["window"]["calm_below_mps"] == 2.6, "--calm-below: %r" % document["window"])
+
+    # --panels: each month, and each season, is wfdist's window of those months.
+    got, document, _ = windrose_tables(args, req, cards_of(station, year, rows), ["--panels", "months", "--sectors", "12"])
+    check([p["name"] for p in document["panels"]] == ["JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG",
+                                                      "SEP", "OCT", "NOV", "DEC"], "--panels months: names")
+    for m, month_name in ((1, "JAN"), (4, "APR"), (3, "MAR")):
+        want, _ = expected_table(wfdist_of(rows, m, m), 4, 12)
+        compare_tables("--panels months %s" % month_name, got[month_name], want)
+    got, document, _ = windrose_tables(args, request("OPTIONS", station, year, 2, 10, 4, limits),
+                                       cards_of(station, year, rows), ["--panels", "seasons"])
+    check([(p["name"], p["months"]) for p in document["panels"]]
+          == [("DJF", [2]), ("MAM", [3, 4, 5]), ("JJA", [6, 7, 8]), ("SON", [9, 10])],
+          "--panels seasons within FEB-OCT: %r" % [(p["name"], p["months"]) for p in document["panels"]])
+    for season, months in (("DJF", [2]), ("MAM", [3, 4, 5]), ("SON", [9, 10])):
+        want, _ = expected_table(wfdist_of([r for r in rows if r[0] in months], 1, 12), 4)
+        compare_tables("--panels seasons %s" % season, got[season], want)
+
+    # --skip-inconsistent: the rest is wfdist on the cards without them.
+    odd = {30: (0, 7), 31: (27, 0), 200: (0, 3)}
+    bad_rows = hourly_cards(station, year, [1, 2, 4, 7, 10, 12], 17, odd.items())
+    got, document, err = windrose_tables(args, req, cards_of(station, year, bad_rows), ["--skip-inconsistent"])
+    want, _ = expected_table(wfdist_of([r for i, r in enumerate(bad_rows) if i not in odd]), 4)
+    compare_tables("--skip-inconsistent", got["window"], want)
+    first = "station 04321, 1993-01-02 hour 06, line 31"
+    check(err == ("windrose: 3 cards left out whose direction and speed disagree; the first: %s "
+                  "(speed 7, direction 0)\n" % first).encode(), "--skip-inconsistent: %r" % err)
+    check(document["left_out"] == {"inconsistent": 3, "first_inconsistent": first, "other_hours": 0},
+          "--skip-inconsistent: %r" % document["left_out"])
+    (s, svg, err2), = run_pair([args.windrose], req, cards_of(station, year, bad_rows), ["--skip-inconsistent", "cards.dat"])
+    texts = ["".join(t.itertext()) for t in ET.fromstring(svg).iter("%stext" % SVG)]
+    check(s == 0 and err2 == err and "INCONSISTENT HOURS LEFT OUT 3" in texts and "FIRST: LINE 31, STATION 04321" in texts,
+          "--skip-inconsistent picture: %d %r" % (s, texts[-8:]))
+    # Without the option the run stops on wfdist's page, as before.
+    (s, out, err3), = run_pair([args.windrose], req, cards_of(station, year, bad_rows))
+    check(s == 1 and out == b"" and b"BOTH DIRECTION AND SPEED MUST BE ZERO IF EITHER ARE" in err3,
+          "inconsistent without the option: %d %r" % (s, err3[:200]))
+
+    # The year: --century, or 20yy up to this year and 19yy after it.
+    this_year = datetime.datetime.now(datetime.timezone.utc).year % 100
+    for two_digits in sorted({this_year, (this_year + 1) % 100, 88, 5}):
+        yreq = request("YEARS", station, two_digits, 1, 12, 4, limits)
+        ycards = cards_of(station, two_digits, rows[:10])
+        for century, expected in ((None, default_year(two_digits)), ("19", 1900 + two_digits), ("20", 2000 + two_digits)):
+            extra = ["--century", century] if century else []
+            _, document, _ = windrose_tables(args, yreq, ycards, extra)
+            check(document["window"]["year"] == expected, "year %02d with %r: %r" % (two_digits, extra, document["window"]))
+    check(default_year(this_year) == 2000 + this_year and default_year((this_year + 1) % 100) in (1900 + (this_year + 1) % 100, 2000),
+          "the default century")
+
+    # --units: the legend and the headers convert, the counts do not.
+    header, by_panel = csv_tables(run_pair([args.windrose], req, cards_of(station, year, rows),
+                                           ["--units", "knots", "--format", "csv", "cards.dat"])[0][1])
+    check(header[3:8] == ["count <3.9 knots", "count 3.9-7.8 knots", "count 7.8-15.6 knots", "count >=15.6 knots", "count total"],
+          "--units knots: header %r" % header)
+
+    # An empty window and an all-calm window still draw, with a warning.
+    for label, creq, ccards, warning in (
+            ("empty", request("EMPTY", station, year, 9, 3, 4, limits), cards_of(station, year, rows),
+             b"windrose: warning: no observation in the window SEP-MAR 1993: the rose is empty\n"),
+            ("all calm", req, cards_of(station, year, [(1, 1, h, 0, 0) for h in range(5)]),
+             b"windrose: warning: every observation in the window JAN-DEC 1993 is calm: the rose has no petals\n")):
+        (s, svg, err), = run_pair([args.windrose], creq, ccards)
+        check(s == 0 and err == warning, "%s window: %d %r" % (label, s, err))
+        check(svg.endswith(b"</svg>\n") and svg.count(b'class="petal"') == 36, "%s window: no picture" % label)
+
+
+def wfdist_int(text):
+    """An integer field as wfdist reads it: blanks ignored, empty is 0; None
+    when it is no number (an overpunched speed)."""
+    t = text.replace(" ", "")
+    if t in ("", "+", "-"):
+        return 0
+    try:
+        return int(t)
+    except ValueError:
+        return None
+
+
+def real_data(args):
+    root = os.environ.get("WEATHEROBS_REAL_DATA")
+    if not root:
+        print("skipped: WEATHEROBS_REAL_DATA is not set (the data folder holding raw/ and real/)")
+        sys.exit(SKIP)
+    paths = sorted(f for f in os.listdir(os.path.join(root, "real")) if f.endswith(".crd")) \
+        if os.path.isdir(os.path.join(root, "real")) else []
+    if not paths:
+        print("skipped: no card files (*.crd) in %s" % os.path.join(root, "real"))
+        sys.exit(SKIP)
+    for name in paths:
+        with open(os.path.join(root, "real", name), "rb") as f:
+            cards = f.read()
+        lines = cards.split(b"\r\n")
+        if not lines[-1]:
+            lines.pop()
+        station, year = int(lines[0][0:5]), int(lines[0][5:7])
+        req = request("REAL " + name[:23], station, year, 1, 12, 6)
+        consistent, left_out = [], 0
+        for line in lines:
+            text = line.decode("latin-1")
+            direction, speed = wfdist_int(text[38:40]), wfdist_int(text[40:42])
+            if direction is None or speed is None:
+                break  # a card wfdist cannot read: neither program gets past it
+            if (speed == 0 and direction > 0) or (speed > 0 and direction == 0):
+                left_out += 1
+                continue
+            consistent.append(line + b"\r\n")
+        kept = b"".join(consistent)
+        (ws, wout, werr), = run_pair([args.wfdist], req, kept)
+        if not check(ws == 0 and b"INPUT SUMMARY" in wout, "%s: wfdist on the consistent cards: %d %r" % (name, ws, werr)):
+            continue
+        for sectors in (36, 12):
+            got, document, err = windrose_tables(args, req, cards, ["--skip-inconsistent", "--sectors", str(sectors)])
+            want, _ = expected_table(wout, 6, sectors)
+            compare_tables("%s, %d sectors" % (name, sectors), got["window"], want)
+            check(document["left_out"]["inconsistent"] == left_out,
+                  "%s: %d left out, expected %d" % (name, document["left_out"]["inconsistent"], left_out))
+        print("%s: %d cards, %d left out as inconsistent" % (name, len(lines), left_out))
 
 
 # --- the errors -------------------------------------------------------------------
@@ -364,7 +742,7 @@ def main():
     parser.add_argument("--wfdist", required=True)
     parser.add_argument("--windrose", required=True)
     parser.add_argument("--examples", required=True)
-    parser.add_argument("check", choices=["against_report", "errors", "output", "xml"])
+    parser.add_argument("check", choices=["against_report", "tables", "options", "errors", "output", "xml", "real_data"])
     args = parser.parse_args()
     args.wfdist, args.windrose = os.path.abspath(args.wfdist), os.path.abspath(args.windrose)
     globals()[args.check](args)

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -35,6 +34,10 @@ struct RunOptions {
   // The exit status of stopRun. A program whose only stops are its error
   // pages (its normal end is endRun) may want them to fail.
   int stopStatus = 0;
+  // Whether the programs' fast paths may take records in bulk. Off, every
+  // record goes through the general walks (WEATHEROBS_GENERAL_PATH=1 in the
+  // environment of a program turns them off).
+  bool fastPaths = true;
 };
 
 class Runtime;
@@ -98,6 +101,27 @@ class Runtime {
   void internalReadTargets(std::string_view source, const Format& format,
                            std::span<Target> targets);
 
+  // Records in bulk, for a unit already bound to a regular file: a fast path
+  // takes whole lines and writes whole records itself, and hands every other
+  // record to the general read and write. Any other unit (the console, a
+  // pipe, a device, the console output under a file name) has none of this,
+  // nor has any unit when the run's fast paths are off.
+  //
+  // Whether the unit takes records in bulk.
+  bool bulkRecords(int unit);
+  // The complete lines buffered for the unit's next reads, the last ended by
+  // LF; empty when there are none (a general read then fetches more).
+  std::string_view bufferedLines(int unit);
+  // The first `bytes` of those lines have been taken as records. When none
+  // were, the next few records are left to the general read.
+  void takeBufferedLines(int unit, std::size_t bytes);
+  // The free part of the unit's write buffer; empty when it has none.
+  std::span<char> recordRoom(int unit);
+  // `bytes` of whole records, CR LF included, put at the start of the room.
+  void commitRecordBytes(int unit, std::size_t bytes);
+  // Whole records as the file holds them, appended as written records are.
+  void writeRecordBytes(int unit, std::string_view bytes);
+
   // "Stop - Program terminated." and exit status 0 (RunOptions::stopStatus).
   [[noreturn]] void stopRun();
   // The normal end: units closed, exit status 0, or the status given by a
@@ -115,23 +139,7 @@ class Runtime {
   std::unique_ptr<RecordWriter::State> writer_;
 };
 
-// Runs a program in process: the body's normal return is the normal end.
-// Returns the exit status. Nothing of one run is left for the next.
-int runProgram(RunOptions options, const std::function<void(Runtime&)>& body);
-
-// What a program says of itself when asked with --help or --version.
-struct ProgramInfo {
-  std::string_view name;   // the command, e.g. "wfdist"
-  std::string_view usage;  // the text --help prints
-};
-
-// The whole of a program's main(). "--help" or "--version" as the only
-// argument prints the usage or the version on standard output and exits 0;
-// any other argument is a file name for the units. `base` gives the standard
-// streams and the stop status; its arguments are replaced by argv's.
-int runMain(int argc, char** argv, const ProgramInfo& info, RunOptions base,
-            const std::function<void(Runtime&)>& body);
-// The same with the default streams and no --help or --version.
-int runMain(int argc, char** argv, const std::function<void(Runtime&)>& body);
-
 }  // namespace recio
+
+// The program wrapper: every program's main() is runMain.
+#include "recio/program.h"

@@ -8,9 +8,12 @@ case; every case folder it writes is replaced whole.
 """
 import os
 import shutil
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CRLF = "\r\n"
+sys.dont_write_bytecode = True  # nothing is left beside the cases
+sys.path.insert(0, os.path.dirname(HERE))
+from carriage_control import CRLF, Console  # noqa: E402
 
 BANNER = [
     "This program reads the VORAN BBS compressed meteorological surface",
@@ -39,44 +42,6 @@ MESSAGES = [
 ]
 NOTE = ["", " * OPAQUE WILL BE DERIVED USING TOTAL OR CEILING VIA THE EXPANSION OPTION"]
 OVERPUNCH = "}JKLMNOPQR"
-
-
-class Console:
-    """Standard output redirected to a file: carriage control, one lineOpen."""
-
-    def __init__(self):
-        self.out = ""
-        self.line_open = False
-
-    def record(self, rec):
-        if rec == "":
-            rec = " "
-        c = rec[0]
-        if c == "0":
-            lead = CRLF + CRLF if self.line_open else CRLF
-        elif c == "1":
-            lead = CRLF + "\f\b \r"
-        elif c == "+":
-            lead = "\r"
-        else:
-            lead = CRLF if self.line_open else ""
-        self.out += lead + rec[1:]
-        self.line_open = True
-
-    def records(self, recs):
-        for r in recs:
-            self.record(r)
-
-    def file_prompt(self, unit):
-        if self.line_open:
-            self.out += CRLF
-        self.out += "File name missing or blank - please enter file name" + CRLF
-        self.out += "UNIT %d? " % unit
-
-    def close(self):
-        if self.line_open:
-            self.out += CRLF
-        return self.out
 
 
 def edit_int(v, w, m=1):
@@ -383,9 +348,9 @@ def main():
     lines = MIXED[:3]
     con = Console()
     opening(con)
-    con.file_prompt(7)
+    con.prompt(7)
     con.record("   " + " * * * EXPANDING - STATION/YEAR: 12345 85")
-    con.file_prompt(8)
+    con.prompt(8)
     write_case("expand_names_at_prompt", stdin="1\r\nin.cmp\r\ncards.crd\r\n",
                files={"in.cmp": compressed(lines)}, stdout=con.close(),
                expected={"cards.crd": compressed([card(l) for l in lines])})
@@ -393,7 +358,7 @@ def main():
     con = Console()
     opening(con)
     con.record("   " + " * * * EXPANDING - STATION/YEAR: 12345 85")
-    con.file_prompt(8)
+    con.prompt(8)
     write_case("expand_card_name_at_prompt", stdin="1\n  cards.crd  \n", args=["in.cmp"],
                files={"in.cmp": compressed(lines)}, stdout=con.close(),
                expected={"cards.crd": compressed([card(l) for l in lines])})
@@ -401,7 +366,7 @@ def main():
     con = Console()
     opening(con)
     con.record(HEADING)
-    con.file_prompt(7)
+    con.prompt(7)
     con.records(edit_report(lines))
     write_case("edit_name_at_prompt", stdin="0\r\nin.cmp\r\n", files={"in.cmp": compressed(lines)},
                stdout=con.close(), absent=["cards.crd"])

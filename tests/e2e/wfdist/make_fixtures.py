@@ -21,8 +21,9 @@ from fractions import Fraction
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXAMPLES = os.path.normpath(os.path.join(HERE, "..", "..", "..", "examples"))
 
-CR, LF, FF, BS = "\r", "\n", "\f", "\b"
-CRLF = CR + LF
+sys.dont_write_bytecode = True  # nothing is left beside the cases
+sys.path.insert(0, os.path.dirname(HERE))
+from carriage_control import CRLF, LF, Console  # noqa: E402
 
 # ---------------------------------------------------------------------------
 # Single precision
@@ -181,46 +182,6 @@ def record(*fields):
 EMPTY = ""
 
 
-class Console:
-    """Standard output when it is not a terminal: its own line state."""
-
-    def __init__(self):
-        self.bytes = ""
-        self.line_open = False
-
-    def write(self, records):
-        for r in records:
-            if r == "":
-                r = " "
-            c = r[0]
-            if c == "1":
-                before = CRLF + FF + BS + " " + CR
-            elif c == "0":
-                before = CRLF + CRLF if self.line_open else CRLF
-            elif c == "+":
-                before = CR
-            else:
-                before = CRLF if self.line_open else ""
-            self.bytes += before + r[1:]
-            self.line_open = True
-
-    def prompt(self, unit):
-        if self.line_open:
-            self.bytes += CRLF
-        self.bytes += "File name missing or blank - please enter file name" + CRLF
-        self.bytes += "UNIT %d? " % unit
-
-    def close(self):
-        if self.line_open:
-            self.bytes += CRLF
-
-    def stop(self):
-        if self.line_open:
-            self.bytes += CRLF
-        self.bytes += "Stop - Program terminated." + CRLF
-        self.close()
-
-
 class RunError(Exception):
     def __init__(self, code, statement, unit, message):
         super().__init__(code)
@@ -328,7 +289,7 @@ def read_request(console, stdin):
         integer_field(line2, c, w, "CON") for c, w in ((1, 5), (6, 2), (8, 2), (10, 2), (12, 2))
     )
     if n < 1 or n > 6:
-        console.write(bad_class_count_page(n))
+        console.records(bad_class_count_page(n))
         raise Stopped()
     line3 = stdin.read(False)
     limits = [real_field(line3, 1 + 5 * i, 5, "CON") for i in range(5)] + [0.0]
@@ -364,10 +325,10 @@ def scan(console, req, cards):
     calms = observations = records = 0
     card = read_card(cards, False)
     if card["station"] != req["station"]:
-        console.write(station_page(req["station"], card["station"]))
+        console.records(station_page(req["station"], card["station"]))
         raise Stopped()
     if card["year"] != req["year"]:
-        console.write(year_page(req["year"], card["year"]))
+        console.records(year_page(req["year"], card["year"]))
         raise Stopped()
     while card is not None:
         if card["month"] < req["first"]:
@@ -381,7 +342,7 @@ def scan(console, req, cards):
         if s == 0 and d == 0:
             calms += 1
         elif (s == 0 and d > 0) or (s > 0 and d == 0):
-            console.write(direction_speed_page(s, d))
+            console.records(direction_speed_page(s, d))
             raise Stopped()
         elif 0 <= d <= 36:
             joint[d + 1][k] += 1
@@ -601,9 +562,9 @@ def expected_run(stdin, args, files):
         if name not in files:
             raise RunError("F6416", "OPEN", name, "file not found")
         tally = scan(console, req, Reader(files[name], name))
-        console.write(count_page(req, tally))
-        console.write(frequency_page(req, tally))
-        console.write(input_summary(req, tally))
+        console.records(count_page(req, tally))
+        console.records(frequency_page(req, tally))
+        console.records(input_summary(req, tally))
         raise Stopped()
     except Stopped:
         console.stop()

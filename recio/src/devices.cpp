@@ -1,21 +1,11 @@
-#include "units.h"
+#include "devices.h"
 
 #include <cerrno>
+#include <cstddef>
 
 namespace recio::detail {
 
 namespace {
-
-struct DeviceName {
-  std::string_view name;
-  Device device;
-};
-
-constexpr DeviceName DeviceNames[] = {
-    {"CON", Device::Con},   {"USER", Device::User}, {"ERR", Device::Err},
-    {"PRN", Device::Prn},   {"LPT1", Device::Lpt1}, {"NUL", Device::Nul},
-    {"AUX", Device::Aux},   {"COM1", Device::Com1}, {"LINE", Device::Line},
-};
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
@@ -34,32 +24,16 @@ std::string_view trimBlanks(std::string_view s) {
   return s;
 }
 
-std::optional<Device> matchDeviceName(std::string_view name, std::string_view& bound) {
+const Device* matchDeviceName(std::string_view name, std::string_view& bound) {
   const std::size_t dot = name.rfind('.');
   const std::string_view stem = dot == std::string_view::npos ? name : name.substr(0, dot);
-  if (stem.size() != 3 && stem.size() != 4) return std::nullopt;
-  for (const DeviceName& d : DeviceNames) {
+  for (const Device& d : kDevices) {
     if (equalsIgnoringCase(stem, d.name)) {
       bound = stem;
-      return d.device;
+      return &d;
     }
   }
-  return std::nullopt;
-}
-
-std::string_view devicePath(Device d) {
-  switch (d) {
-    case Device::Con:
-    case Device::User:
-    case Device::Err: return "";
-    case Device::Prn:
-    case Device::Lpt1: return "/dev/lp0";
-    case Device::Nul: return "/dev/null";
-    case Device::Aux:
-    case Device::Com1:
-    case Device::Line: return "/dev/ttyS0";
-  }
-  return "";
+  return nullptr;
 }
 
 ErrorCode openErrorCode(int err) {

@@ -1,0 +1,33 @@
+// The words the walks and the devices share: where the records of a write
+// go, where the records of a read come from, and the failure either side
+// throws before the statement and unit are known.
+#pragma once
+
+#include <string_view>
+
+#include "recio/errors.h"
+
+namespace recio::detail {
+
+// A failure found by a walk or a device; the guard of the statement in
+// progress names the statement and the unit when it is reported.
+struct Failure {
+  ErrorCode code;
+};
+
+// Where the records of a write go.
+class RecordSink {
+ public:
+  virtual ~RecordSink() = default;
+  virtual void deliverRecord(std::string_view record) = 0;  // may throw Failure
+};
+
+// Where the records of a read come from.
+class RecordSource {
+ public:
+  virtual ~RecordSource() = default;
+  // The next record's data (up to its first CR or LF), or false at the end.
+  virtual bool nextRecord(std::string_view& record) = 0;  // may throw Failure
+};
+
+}  // namespace recio::detail

@@ -1,0 +1,159 @@
+#include "sfobex/plain_record.h"
+
+#include <array>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "sfobex/expansion.h"
+
+namespace sfobex {
+namespace {
+
+// The text fields of the record and of the card, by their place in the formats.
+constexpr auto kCeiling = kRecordPlan.text(0);
+constexpr auto kWindDirection = kRecordPlan.text(1);
+constexpr auto kWindSpeed = kRecordPlan.text(2);
+constexpr auto kTemperature = kRecordPlan.text(3);
+constexpr auto kTotalCover = kRecordPlan.text(4);
+constexpr auto kOpaqueCover = kRecordPlan.text(5);
+
+constexpr auto kCardCeiling = kCardPlan.text(0);
+constexpr auto kCardWindDirection = kCardPlan.text(1);
+constexpr auto kCardSpeedTens = kCardPlan.text(2);
+constexpr auto kCardSpeedUnits = kCardPlan.text(3);
+constexpr auto kCardTemperatureSign = kCardPlan.text(4);
+constexpr auto kCardTemperatureRest = kCardPlan.text(5);
+constexpr auto kCardTotalCover = kCardPlan.text(6);
+constexpr auto kCardOpaqueCover = kCardPlan.text(7);
+static_assert(kRecordPlan.textCount == 6 && kCardPlan.textCount == 8);
+static_assert(kCeiling.width == 3 && kCardCeiling.width == 3 && kWindDirection.width == 2 &&
+              kCardWindDirection.width == 2 && kWindSpeed.width == 3 && kTemperature.width == 3 &&
+              kTotalCover.width == 2 && kOpaqueCover.width == 2);
+static_assert(kCardSpeedUnits.offset == kCardSpeedTens.offset + 1 &&
+              kCardTemperatureRest.offset == kCardTemperatureSign.offset + 1);
+
+// Every column blank but those the record fills, then the line end.
+constexpr std::array<char, kCardBytes> kBlankCard = [] {
+  std::array<char, kCardBytes> card{};
+  for (char& c : card) c = ' ';
+  card[kCardBytes - 2] = '\r';
+  card[kCardBytes - 1] = '\n';
+  return card;
+}();
+
+// Column 41 of a three-digit speed, by its first two digits: the tens digit
+// up to 99 knots, overpunched from 100 to 199, blank from 200 on.
+constexpr std::array<char, 100> kSpeedTens = [] {
+  std::array<char, 100> tens{};
+  for (int v = 0; v < 100; ++v) {
+    const int hundreds = v / 10;
+    tens[std::size_t(v)] = hundreds == 0   ? char('0' + v % 10)
+                           : hundreds == 1 ? recio::OVERPUNCH_DIGITS[std::size_t(v % 10)]
+                                           : ' ';
+  }
+  return tens;
+}();
+
+// What each of the sixteen columns before the end of the prefix holds, one
+// bit per column: a digit, a blank, a sign.
+constexpr std::size_t kClassesFrom = kRecordPlan.prefix - 16;
+static_assert(kCeiling.offset >= kClassesFrom, "the text fields lie in the classified columns");
+struct Classes {
+  unsigned digit = 0, blank = 0, sign = 0;
+};
+constexpr unsigned bitsOf(std::size_t offset, std::size_t width) {
+  return ((1u << width) - 1) << (offset - kClassesFrom);
+}
+constexpr unsigned bitsOf(const recio::Format::Column& c) { return bitsOf(c.offset, c.width); }
+constexpr bool all(unsigned set, unsigned bits) { return (set & bits) == bits; }
+
+inline Classes classesOf(const char* record) {
+  const char* p = record + kClassesFrom;
+  Classes k;
+#if defined(__SSE2__)
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
+  k.digit = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+  k.blank = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(' '))));
+  k.sign = unsigned(_mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('+')), _mm_cmpeq_epi8(x, _mm_set1_epi8('-')))));
+#else
+  for (unsigned i = 0; i < 16; ++i) {
+    k.digit |= unsigned(p[i] >= '0' && p[i] <= '9') << i;
+    k.blank |= unsigned(p[i] == ' ') << i;
+    k.sign |= unsigned(p[i] == '+' || p[i] == '-') << i;
+  }
+#endif
+  return k;
+}
+
+inline std::array<char, 2> pairAt(const char* p) { return {p[0], p[1]}; }
+
+// A plain record's line: the start of the next one, else null. The prefix
+// holds no line end, so the line feed comes after it, mostly right after
+// it or after a CR.
+inline const char* plainLine(const char* record, const char* end) {
+  const char* after = record + kRecordPlan.prefix;
+  if (end - record <= std::ptrdiff_t(kRecordPlan.prefix) || !recio::plainRecord<kRecordPlan>(record))
+    return nullptr;
+  if (after[0] == '\n') return after + 1;
+  if (after[0] == '\r' && after + 1 < end && after[1] == '\n') return after + 2;
+  const void* lf = std::memchr(after, '\n', std::size_t(end - after));
+  return lf ? static_cast<const char*>(lf) + 1 : nullptr;
+}
+
+}  // namespace
+
+const char* encodePlainCard(const char* record, const char* end, char* card) {
+  const char* next = plainLine(record, end);
+  if (next == nullptr) return nullptr;
+  const Classes k = classesOf(record);
+  const bool speedDigits = all(k.digit, bitsOf(kWindSpeed));
+  if (!speedDigits && !all(k.blank, bitsOf(kWindSpeed))) return nullptr;
+  // Digits, blanks and a leading sign: the copy stands, a "-" first included.
+  if (!all(k.digit | k.blank | k.sign, bitsOf(kTemperature.offset, 1)) ||
+      !all(k.digit | k.blank, bitsOf(kTemperature.offset + 1, 2)))
+    return nullptr;
+  const char* speed = record + kWindSpeed.offset;
+  const char* temperature = record + kTemperature.offset;
+
+  std::memcpy(card, kBlankCard.data(), kCardBytes);
+  std::memcpy(card, record, kIntegerColumns);
+  std::memcpy(card + kCardCeiling.offset, record + kCeiling.offset, kCeiling.width);
+  std::memcpy(card + kCardWindDirection.offset, record + kWindDirection.offset,
+              kWindDirection.width);
+  if (speedDigits) {
+    card[kCardSpeedTens.offset] =
+        kSpeedTens[std::size_t((speed[0] - '0') * 10 + (speed[1] - '0'))];
+    card[kCardSpeedUnits.offset] = speed[2];
+  }
+  std::memcpy(card + kCardTemperatureSign.offset, temperature, kTemperature.width);
+  const char* total = record + kTotalCover.offset;
+  const char* opaque = record + kOpaqueCover.offset;
+  card[kCardTotalCover.offset] = encodeTotalCover(pairAt(total));
+  if (!all(k.blank, bitsOf(kOpaqueCover))) {
+    card[kCardOpaqueCover.offset] = encodeCover(pairAt(opaque));
+  } else if (!all(k.blank, bitsOf(kTotalCover))) {
+    card[kCardOpaqueCover.offset] = encodeCover(pairAt(total));
+  } else {
+    CompressedRecord fromCeiling;
+    std::memcpy(fromCeiling.ceiling.data(), record + kCeiling.offset, kCeiling.width);
+    card[kCardOpaqueCover.offset] = deriveOpaqueCover(fromCeiling);
+  }
+  return next;
+}
+
+const char* passCompleteRecord(const char* record, const char* end) {
+  const char* next = plainLine(record, end);
+  if (next == nullptr) return nullptr;
+  const unsigned blank = classesOf(record).blank;
+  const bool complete = !all(blank, bitsOf(kCeiling)) && !all(blank, bitsOf(kWindDirection)) &&
+                        !all(blank, bitsOf(kWindSpeed)) && !all(blank, bitsOf(kTemperature)) &&
+                        !all(blank, bitsOf(kOpaqueCover));
+  return complete ? next : nullptr;
+}
+
+}  // namespace sfobex

@@ -1,0 +1,155 @@
+// Plain records against the general path: for random and mutated compressed
+// records, the fast encoding either declines or gives the very card bytes the
+// expansion writes, and a record the fast completeness test passes is one the
+// edit reports nothing for.
+#include "sfobex/plain_record.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "recio/runtime.h"
+#include "sfobex/completeness_edit.h"
+#include "sfobex/expansion.h"
+
+namespace {
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct GeneralRun {
+  int status;
+  std::string cards;   // the card file
+  std::string screen;  // standard output
+};
+
+// A compressed file through the program's own path: the expansion, or the edit.
+GeneralRun generalFile(const std::string& contents, bool expand) {
+  // Each test has files of its own, in the temporary folder: the tests may
+  // run side by side.
+  const std::string stem =
+      (std::filesystem::temp_directory_path() /
+       (std::string("plain_record_test.") +
+        testing::UnitTest::GetInstance()->current_test_info()->name()))
+          .string();
+  const std::string in = stem + ".in", out = stem + ".out", screen = stem + ".screen";
+  std::ofstream(in, std::ios::binary) << contents;
+  ::unlink(out.c_str());
+  recio::RunOptions options;
+  options.arguments = {in, out};
+  options.fastPaths = false;
+  options.input = ::open("/dev/null", O_RDONLY);
+  options.output = ::open(screen.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  options.error = ::open("/dev/null", O_WRONLY);
+  const int status = recio::runProgram(options, [&](recio::Runtime& rt) {
+    if (expand) sfobex::runExpansion(rt);
+    else sfobex::runCompletenessEdit(rt);
+  });
+  ::close(options.input);
+  ::close(options.output);
+  ::close(options.error);
+  GeneralRun run{status, readAll(out), readAll(screen)};
+  for (const std::string& f : {in, out, screen}) ::unlink(f.c_str());
+  return run;
+}
+
+GeneralRun general(const std::string& record, bool expand) {
+  return generalFile(record + "\r\n", expand);
+}
+
+std::string randomRecord(std::mt19937& rng) {
+  static const std::string kPool = "0123456789 -+---10  0";
+  auto pick = [&](const std::string& pool, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += pool[rng() % pool.size()];
+    return s;
+  };
+  std::string r = pick("0123456789", 13);
+  r += rng() % 4 == 0 ? "---" : rng() % 4 == 0 ? "   " : pick("0123456789 ", 3);
+  r += pick("0123456789 ", 2);
+  r += rng() % 3 == 0 ? "   " : rng() % 3 == 0 ? pick("0123456789 ", 3) : pick("0123456789", 3);
+  r += pick(rng() % 2 ? "0123456789 " : kPool, 3);
+  r += rng() % 3 == 0 ? "10" : pick("0123456789 ", 2);
+  r += rng() % 3 == 0 ? "  " : rng() % 3 == 0 ? "10" : pick("0123456789 ", 2);
+  return r;
+}
+
+void mutate(std::string& r, std::mt19937& rng) {
+  static const char kBytes[] = {' ', '\t', '-', '+', ',', '\r', '#', 'A', '}', '\0', '\x1a',
+                                '.', '\xe9', '9'};
+  if (rng() % 4 == 0) r.resize(rng() % r.size());
+  else r[rng() % r.size()] = kBytes[rng() % sizeof kBytes];
+}
+
+TEST(PlainRecord, CardBytesAreTheExpansionsOrDeclined) {
+  std::mt19937 rng(1224);
+  int encoded = 0, declined = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::string record = randomRecord(rng);
+    if (rng() % 3 == 0) mutate(record, rng);
+    if (rng() % 5 == 0) record += "TRAILING COLUMNS";
+    char card[sfobex::kCardBytes];
+    const std::string line = record + "\r\n";
+    if (sfobex::encodePlainCard(line.data(), line.data() + line.size(), card) == nullptr) {
+      ++declined;
+      continue;
+    }
+    ++encoded;
+    const GeneralRun run = general(record, true);
+    ASSERT_EQ(run.status, 0) << '"' << record << '"';
+    ASSERT_EQ(run.cards, std::string(card, sfobex::kCardBytes)) << '"' << record << '"';
+  }
+  EXPECT_GT(encoded, 1000);
+  EXPECT_GT(declined, 300);
+}
+
+TEST(PlainRecord, EncodingTablesAgreeWithTheExpansion) {
+  // Every wind speed of three digits and every temperature form it takes.
+  for (int v = 0; v < 1000; ++v) {
+    char speed[4];
+    std::snprintf(speed, sizeof speed, "%03d", v);
+    const std::string r = "0123485070413" "250" "27" + std::string(speed, 3) + "-05" "10" "03";
+    ASSERT_EQ(r.size(), 28u);
+    char card[sfobex::kCardBytes];
+    const std::string line = r + "\n";
+    ASSERT_EQ(sfobex::encodePlainCard(line.data(), line.data() + line.size(), card),
+              line.data() + line.size());
+    if (v % 37 == 0 || (v >= 98 && v <= 112) || (v >= 195 && v <= 205)) {
+      ASSERT_EQ(general(r, true).cards, std::string(card, sfobex::kCardBytes)) << r;
+    }
+  }
+}
+
+TEST(PlainRecord, CompleteRecordsReportNothing) {
+  std::mt19937 rng(2412);
+  int complete = 0;
+  const std::string heading = generalFile("", false).screen;
+  for (int i = 0; i < 1500; ++i) {
+    std::string record = randomRecord(rng);
+    if (rng() % 3 == 0) mutate(record, rng);
+    const std::string line = record + "\r\n";
+    const bool fast = sfobex::passCompleteRecord(line.data(), line.data() + line.size()) != nullptr;
+    const GeneralRun run = general(record, false);
+    const bool headingOnly = run.status == 0 && run.screen == heading;
+    if (fast) {
+      ++complete;
+      ASSERT_TRUE(headingOnly) << '"' << record << '"' << run.screen;
+    } else if (record.size() >= 28 && recio::plainRecord<sfobex::kRecordPlan>(record.data())) {
+      // A plain record the test refuses has a missing field to report.
+      ASSERT_FALSE(headingOnly) << '"' << record << '"';
+    }
+  }
+  EXPECT_GT(complete, 200);
+}
+
+}  // namespace

@@ -1,0 +1,268 @@
+#include "wfdist/card_scan.h"
+
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define WFDIST_WIDE_KERNELS 1
+#else
+#define WFDIST_WIDE_KERNELS 0
+#endif
+
+namespace wfdist {
+namespace {
+
+constexpr std::size_t kMonthOffset = kCardPlan.integer(2).offset;
+constexpr std::size_t kDirectionOffset = kCardPlan.integer(3).offset;
+constexpr std::size_t kSpeedOffset = kCardPlan.integer(4).offset;
+constexpr std::size_t kPrefix = kCardPlan.prefix;
+// The wide kernels look at the first 80 columns of a card at once: a card
+// closer than that to the end of the lines is checked by the scalar test.
+constexpr std::size_t kWideSpan = 80;
+
+// The pairs the outcome table stops on: one of speed and direction 0 and
+// the other above it (two digits cannot be negative).
+constexpr std::array<bool, CardHistogram::size()> kStopPairs = [] {
+  std::array<bool, CardHistogram::size()> stops{};
+  for (std::int32_t d = 0; d < std::int32_t(CardHistogram::kCodes); ++d) {
+    for (std::int32_t s = 0; s < std::int32_t(CardHistogram::kCodes); ++s) {
+      stops[CardHistogram::indexOf(d, s)] = (s == 0 && d > 0) || (s > 0 && d == 0);
+    }
+  }
+  return stops;
+}();
+
+// Rows of the direction tables by direction code: row r carries code r-1.
+constexpr std::array<std::int32_t, CardHistogram::kCodes> kRowOfDirection = [] {
+  std::array<std::int32_t, CardHistogram::kCodes> rows{};
+  for (std::size_t r = 0; r < DirectionCodes.size(); ++r) {
+    rows[std::size_t(DirectionCodes[r])] = std::int32_t(r + 1);
+  }
+  return rows;
+}();
+static_assert(kRowOfDirection[0] == 1 && kRowOfDirection[36] == 37 && kRowOfDirection[37] == 0);
+
+// Byte masks of the first 48 columns: 0xFF where a digit must stand, and
+// where no line end may stand (the prefix outside the digit columns).
+struct PrefixMasks {
+  alignas(32) std::array<std::uint8_t, 48> digit{};
+  alignas(32) std::array<std::uint8_t, 48> noLineEnd{};
+};
+constexpr PrefixMasks kMasks = [] {
+  PrefixMasks m;
+  for (std::size_t i = 0; i < kPrefix; ++i) {
+    if (kCardPlan.digitColumn[i]) m.digit[i] = 0xFF;
+    else m.noLineEnd[i] = 0xFF;
+  }
+  return m;
+}();
+
+inline std::int32_t twoDigits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+
+// What the scan does with a card that passed the column test: true when it
+// was taken (skipped before the window, or counted), false when the general
+// read must have it.
+inline bool takeCard(const char* p, const MonthWindow& window, CardHistogram& histogram) {
+  const MonthWindow::Place place = window.place[std::size_t(twoDigits(p + kMonthOffset))];
+  if (place == MonthWindow::Before) return true;
+  if (place == MonthWindow::After) return false;
+  const std::size_t index =
+      CardHistogram::indexOf(twoDigits(p + kDirectionOffset), twoDigits(p + kSpeedOffset));
+  if (kStopPairs[index]) return false;
+  histogram.add(index);
+  return true;
+}
+
+// One card by the plain accept test; `next` is set past its line feed.
+inline bool scalarCard(const char* p, const char* end, const char*& next) {
+  const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+  if (lf == nullptr) return false;  // cannot happen: the lines end with LF
+  next = lf + 1;
+  return std::size_t(lf - p) >= kPrefix && recio::plainRecord<kCardPlan>(p);
+}
+
+// The card at `p` by the scalar test; when taken, `p` moves past it.
+inline bool takeScalar(const char*& p, const char* end, const MonthWindow& window,
+                       CardHistogram& histogram) {
+  const char* next = nullptr;
+  if (!scalarCard(p, end, next) || !takeCard(p, window, histogram)) return false;
+  p = next;
+  return true;
+}
+
+std::size_t scanScalar(const char* begin, const char* end, const MonthWindow& window,
+                       CardHistogram& histogram) {
+  const char* p = begin;
+  while (p < end && takeScalar(p, end, window, histogram)) {
+  }
+  return std::size_t(p - begin);
+}
+
+#if WFDIST_WIDE_KERNELS
+
+// The first line feed at or after `from` (the columns before it hold none):
+// right there for a card of 79 columns and CR LF.
+inline const char* lineEnd(const char* from, const char* end) {
+  if (from >= end) return nullptr;
+  if (*from == '\n') return from;
+  return static_cast<const char*>(std::memchr(from, '\n', std::size_t(end - from)));
+}
+
+// A card that passed the wide compares, with a bit for each line feed from
+// the end of its prefix on; when taken, `p` moves past it.
+inline bool takeWide(const char*& p, const char* end, std::uint64_t feedsAfterPrefix,
+                     const MonthWindow& window, CardHistogram& histogram) {
+  const char* feed = feedsAfterPrefix != 0 ? p + kPrefix + __builtin_ctzll(feedsAfterPrefix)
+                                           : lineEnd(p + kWideSpan, end);
+  if (feed == nullptr || !takeCard(p, window, histogram)) return false;
+  p = feed + 1;
+  return true;
+}
+
+// The bytes of a 16-byte piece `k` of the first 48 columns that break the
+// accept test: a non-digit in a digit column, a line end elsewhere.
+__attribute__((target("sse2"))) inline int badSse2(__m128i x, int k) {
+  const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
+  const __m128i notDigit =
+      _mm_xor_si128(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d), _mm_set1_epi8(-1));
+  const __m128i lineEndByte = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('\r')),
+                                           _mm_cmpeq_epi8(x, _mm_set1_epi8('\n')));
+  const auto* digitMask = reinterpret_cast<const __m128i*>(kMasks.digit.data());
+  const auto* lineEndMask = reinterpret_cast<const __m128i*>(kMasks.noLineEnd.data());
+  return _mm_movemask_epi8(
+      _mm_or_si128(_mm_and_si128(notDigit, _mm_load_si128(digitMask + k)),
+                   _mm_and_si128(lineEndByte, _mm_load_si128(lineEndMask + k))));
+}
+
+__attribute__((target("sse2"))) std::size_t scanSse2(const char* begin, const char* end,
+                                                      const MonthWindow& window,
+                                                      CardHistogram& histogram) {
+  const __m128i lf = _mm_set1_epi8('\n');
+  const char* p = begin;
+  while (p < end) {
+    if (std::size_t(end - p) < kWideSpan) {
+      if (!takeScalar(p, end, window, histogram)) break;
+      continue;
+    }
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+    if ((badSse2(a, 0) | badSse2(b, 1) | badSse2(c, 2)) != 0) break;
+    // The line feed from the prefix on: columns 33-80 first.
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
+    const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 64));
+    const std::uint64_t feeds =
+        (std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(c, lf)))) |
+         std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(d, lf)))) << 16 |
+         std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(e, lf)))) << 32) >>
+        (kPrefix - 32);
+    if (!takeWide(p, end, feeds, window, histogram)) break;
+  }
+  return std::size_t(p - begin);
+}
+
+// The same for a 32-byte piece, with its masks.
+__attribute__((target("avx2"))) inline int badAvx2(__m256i x, __m256i digitMask,
+                                                    __m256i lineEndMask) {
+  const __m256i d = _mm256_sub_epi8(x, _mm256_set1_epi8('0'));
+  const __m256i notDigit = _mm256_xor_si256(
+      _mm256_cmpeq_epi8(_mm256_min_epu8(d, _mm256_set1_epi8(9)), d), _mm256_set1_epi8(-1));
+  const __m256i lineEndByte = _mm256_or_si256(_mm256_cmpeq_epi8(x, _mm256_set1_epi8('\r')),
+                                              _mm256_cmpeq_epi8(x, _mm256_set1_epi8('\n')));
+  return _mm256_movemask_epi8(_mm256_or_si256(_mm256_and_si256(notDigit, digitMask),
+                                              _mm256_and_si256(lineEndByte, lineEndMask)));
+}
+
+__attribute__((target("avx2"))) std::size_t scanAvx2(const char* begin, const char* end,
+                                                      const MonthWindow& window,
+                                                      CardHistogram& histogram) {
+  const __m256i lf = _mm256_set1_epi8('\n');
+  // Columns 33-48 of the masks sit in the low half of the second piece.
+  const __m256i digitLow =
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kMasks.digit.data()));
+  const __m256i lineEndLow =
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kMasks.noLineEnd.data()));
+  const __m256i digitHigh = _mm256_zextsi128_si256(
+      _mm_load_si128(reinterpret_cast<const __m128i*>(kMasks.digit.data() + 32)));
+  const __m256i lineEndHigh = _mm256_zextsi128_si256(
+      _mm_load_si128(reinterpret_cast<const __m128i*>(kMasks.noLineEnd.data() + 32)));
+  const char* p = begin;
+  while (p < end) {
+    if (std::size_t(end - p) < kWideSpan) {
+      if (!takeScalar(p, end, window, histogram)) break;
+      continue;
+    }
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    if ((badAvx2(a, digitLow, lineEndLow) | badAvx2(b, digitHigh, lineEndHigh)) != 0) break;
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 48));
+    const std::uint64_t feeds =
+        (std::uint64_t(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, lf)))) & 0xFFFFu) |
+        std::uint64_t(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(c, lf)))) << 16;
+    if (!takeWide(p, end, feeds >> (kPrefix - 32), window, histogram)) break;
+  }
+  return std::size_t(p - begin);
+}
+
+#endif
+
+}  // namespace
+
+MonthWindow::MonthWindow(std::int32_t firstMonth, std::int32_t lastMonth) {
+  for (std::int32_t m = 0; m < std::int32_t(place.size()); ++m) {
+    // The same signed tests as the scan's: before the first month first.
+    place[std::size_t(m)] = m < firstMonth ? Before : m > lastMonth ? After : Inside;
+  }
+}
+
+void CardHistogram::foldInto(WindTally& tally, const WindRequest& request) const {
+  for (std::int32_t speed = 0; speed < std::int32_t(kCodes); ++speed) {
+    const std::int32_t speedClass = speedClassOf(speedMpsOf(speed), request);
+    for (std::int32_t direction = 0; direction < std::int32_t(kCodes); ++direction) {
+      const std::int32_t n = counts_[indexOf(direction, speed)];
+      if (n == 0) continue;
+      tally.recordCount += n;
+      tally.observationCount += n;
+      if (speed == 0 && direction == 0) {
+        tally.calmCount += n;
+      } else if (const std::int32_t row = kRowOfDirection[std::size_t(direction)]; row != 0) {
+        tally.jointCounts.at(row, speedClass) += n;
+      }
+    }
+  }
+}
+
+bool kernelAvailable(ScanKernel kernel) {
+  switch (kernel) {
+    case ScanKernel::Scalar: return true;
+#if WFDIST_WIDE_KERNELS
+    case ScanKernel::Sse2: return __builtin_cpu_supports("sse2");
+    case ScanKernel::Avx2: return __builtin_cpu_supports("avx2");
+#else
+    default: return false;
+#endif
+  }
+  return false;
+}
+
+ScanKernel bestKernel() {
+  static const ScanKernel best = kernelAvailable(ScanKernel::Avx2)   ? ScanKernel::Avx2
+                                 : kernelAvailable(ScanKernel::Sse2) ? ScanKernel::Sse2
+                                                                     : ScanKernel::Scalar;
+  return best;
+}
+
+std::size_t scanPlainCards(std::string_view lines, const MonthWindow& window,
+                           CardHistogram& histogram, ScanKernel kernel) {
+  const char* begin = lines.data();
+  const char* end = begin + lines.size();
+  switch (kernel) {
+#if WFDIST_WIDE_KERNELS
+    case ScanKernel::Avx2: return scanAvx2(begin, end, window, histogram);
+    case ScanKernel::Sse2: return scanSse2(begin, end, window, histogram);
+#endif
+    default: return scanScalar(begin, end, window, histogram);
+  }
+}
+
+}  // namespace wfdist
