@@ -146,6 +146,25 @@ const char* encodePlainCard(const char* record, const char* end, char* card) {
   return next;
 }
 
+const char* missingPlainFields(const char* record, const char* end,
+                               std::array<MissingField, 5>& entries, std::size_t& n) {
+  const char* next = plainLine(record, end);
+  if (next == nullptr) return nullptr;
+  // A text field is missing when it is all blanks; the blanks of the text
+  // columns are known from one compare.
+  const unsigned blank = classesOf(record).blank;
+  n = 0;
+  if (all(blank, bitsOf(kCeiling))) entries[n++] = kCeilingMissing;
+  if (all(blank, bitsOf(kWindDirection))) entries[n++] = kWindDirectionMissing;
+  if (all(blank, bitsOf(kWindSpeed))) entries[n++] = kWindSpeedMissing;
+  if (all(blank, bitsOf(kTemperature))) entries[n++] = kTemperatureMissing;
+  if (all(blank, bitsOf(kOpaqueCover))) {
+    const bool derivable = !all(blank, bitsOf(kCeiling)) || !all(blank, bitsOf(kTotalCover));
+    entries[n++] = derivable ? kOpaqueDerivable : kOpaqueNotDerivable;
+  }
+  return next;
+}
+
 const char* passCompleteRecord(const char* record, const char* end) {
   const char* next = plainLine(record, end);
   if (next == nullptr) return nullptr;
