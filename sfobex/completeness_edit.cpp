@@ -1,6 +1,7 @@
 #include "sfobex/completeness_edit.h"
 
 #include <cstring>
+#include <utility>
 
 #include "recio/format.h"
 #include "recio/write_plan.h"
@@ -37,6 +38,13 @@ constexpr bool reportCopiesIntegerColumns() {
 }
 static_assert(reportCopiesIntegerColumns());
 
+template <std::size_t... I>
+void copyIntegerColumns(char* line, const char* record, std::index_sequence<I...>) {
+  (std::memcpy(line + kReportLinePlan.field(I).offset, record + kRecordPlan.integer(I).offset,
+               kRecordPlan.integer(I).width),
+   ...);
+}
+
 // Reports the buffered records of unit 7 that are plain, each with the lines
 // the general read and write give it, through the console's own records;
 // stops at the first other record, which the general read takes.
@@ -46,16 +54,17 @@ void reportPlainRecords(recio::Runtime& runtime, bool& opaqueNoteDue) {
   const char* p = lines.data();
   const char* const end = p + lines.size();
   std::array<MissingField, 5> entries{};
+  // The layout stays; each report line fills the fields anew.
   std::array<char, kReportLinePlan.length> line;
+  std::memcpy(line.data(), kReportLinePlan.layout.data(), line.size());
   while (p < end) {
+    p = passCompleteCrLfRecords(p, end);
+    if (p == end) break;
     std::size_t n = 0;
     const char* next = missingPlainFields(p, end, entries, n);
     if (next == nullptr) break;
     if (n > 0) {
-      std::memcpy(line.data(), kReportLinePlan.layout.data(), line.size());
-      for (std::size_t i = 0; i < kRecordPlan.integerCount; ++i)
-        std::memcpy(line.data() + kReportLinePlan.field(i).offset, p + kRecordPlan.integer(i).offset,
-                    kRecordPlan.integer(i).width);
+      copyIntegerColumns(line.data(), p, std::make_index_sequence<kRecordPlan.integerCount>());
       char* const message = line.data() + kReportLinePlan.field(kRecordPlan.integerCount).offset;
       for (std::size_t i = 0; i < n; ++i) {
         std::memcpy(message, MissingFieldMessages[entries[i]].data(),
