@@ -157,6 +157,28 @@ TEST(PlainRecord, CompleteRecordsReportNothing) {
   EXPECT_GT(complete, 200);
 }
 
+TEST(PlainRecord, CrLfPassOverTakesOnlyCompleteRecords) {
+  // The sixteen-column pass over CR LF records passes a record only when the
+  // record-by-record test passes it too, and stops at the first it refuses.
+  std::mt19937 rng(2812);
+  int passed = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string record = randomRecord(rng);
+    if (rng() % 3 == 0) mutate(record, rng);
+    if (rng() % 8 == 0) record += "X";
+    const std::string line = record + "\r\n";
+    const std::string twice = line + line;
+    const char* end = twice.data() + twice.size();
+    const char* stop = sfobex::passCompleteCrLfRecords(twice.data(), end);
+    const char* one = sfobex::passCompleteRecord(twice.data(), end);
+    if (stop == twice.data()) continue;
+    ++passed;
+    ASSERT_EQ(stop, end) << '"' << record << '"';
+    ASSERT_EQ(one, twice.data() + line.size()) << '"' << record << '"';
+  }
+  EXPECT_GT(passed, 3000);
+}
+
 TEST(PlainRecord, ReportLinesAreTheGeneralPathsOrDeclined) {
   // Files of random and mutated records, many with missing fields: the edit
   // with its fast path writes the very report, errors and exit status of the
