@@ -126,14 +126,17 @@ constexpr CrLfMasks kCrLf = [] {
   for (std::size_t c = 0; c < 16; ++c) m.digit0[c] = kRecordPlan.digitColumn[c] ? 0 : -1;
   for (std::size_t c = 16; c < kRecordPlan.prefix; ++c)
     if (kRecordPlan.digitColumn[c]) throw std::logic_error("digit columns beyond the first block");
-  for (std::size_t c = kSecondBlock; c < kRecordPlan.prefix; ++c) m.threshold1[c - kSecondBlock] = 0x1F;
+  for (std::size_t c = kSecondBlock; c < kRecordPlan.prefix; ++c)
+    m.threshold1[c - kSecondBlock] = 0x1F;
   // A field whose last column is not blank is not missing.
   for (const auto& f : {kCeiling, kWindDirection, kWindSpeed, kTemperature, kOpaqueCover})
     m.threshold1[std::size_t(f.offset) + f.width - 1 - kSecondBlock] = ' ';
   return m;
 }();
 
-inline __m128i load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+inline __m128i load(const void* p) {
+  return _mm_loadu_si128(static_cast<const __m128i*>(p));
+}
 #endif
 
 }  // namespace

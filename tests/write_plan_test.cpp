@@ -69,7 +69,8 @@ TEST(WritePlan, LaysOutTheRecordTheWriteMakes) {
         const std::span<char> field(expected.data() + f.offset, f.width);
         if (f.kind == recio::ItemKind::Integer) {
           const std::int32_t bound = kSizes[rng() % std::size(kSizes)];
-          const std::int32_t v = bound == 0 ? 0 : std::int32_t(rng() % std::uint32_t(bound)) * (rng() % 4 ? 1 : -1);
+          const std::int32_t v =
+              bound == 0 ? 0 : std::int32_t(rng() % std::uint32_t(bound)) * (rng() % 4 ? 1 : -1);
           recio::editInteger(field, v, f.digits);
           values.emplace_back(v);
         } else {

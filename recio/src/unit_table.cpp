@@ -46,8 +46,9 @@ Console::Delivery consoleDelivery(int fd) {
 
 Console consoleOf(int fd) {
   const Console::Delivery delivery = consoleDelivery(fd);
-  return Console(fd, delivery == Console::Delivery::Collected ? kCollectedConsoleBuffer : kConsoleBuffer,
-                 delivery);
+  return Console(
+      fd, delivery == Console::Delivery::Collected ? kCollectedConsoleBuffer : kConsoleBuffer,
+      delivery);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "recio/runtime.h"
 #include "sfobex/completeness_edit.h"

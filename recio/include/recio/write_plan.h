@@ -44,7 +44,8 @@ constexpr WritePlan writePlanOf(const Format& f, std::size_t values) {
   auto grow = [&](std::size_t width) {
     plan.length += pending + width;
     pending = 0;
-    if (plan.length > WritePlan::kMaxLength) throw std::invalid_argument("record too long for a plan");
+    if (plan.length > WritePlan::kMaxLength)
+      throw std::invalid_argument("record too long for a plan");
   };
   auto step = [&](const Item& it) {
     switch (it.kind) {
@@ -54,9 +55,14 @@ constexpr WritePlan writePlanOf(const Format& f, std::size_t values) {
         for (std::size_t i = 0; i < it.text.size(); ++i) plan.layout[at + i] = it.text[i];
         break;
       }
-      case ItemKind::Skip: pending += it.width; break;
-      case ItemKind::RecordEnd: throw std::invalid_argument("a write of more than one record");
-      case ItemKind::GroupStart: groupLeft[depth++] = it.repeat; break;
+      case ItemKind::Skip:
+        pending += it.width;
+        break;
+      case ItemKind::RecordEnd:
+        throw std::invalid_argument("a write of more than one record");
+      case ItemKind::GroupStart:
+        groupLeft[depth++] = it.repeat;
+        break;
       case ItemKind::GroupEnd:
         if (--groupLeft[depth - 1] > 0) {
           pos = std::size_t(it.link) + 1;
@@ -64,7 +70,8 @@ constexpr WritePlan writePlanOf(const Format& f, std::size_t values) {
         }
         --depth;
         break;
-      default: break;
+      default:
+        break;
     }
     ++pos;
   };
