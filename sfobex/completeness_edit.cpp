@@ -37,6 +37,7 @@ constexpr bool reportCopiesIntegerColumns() {
   return true;
 }
 static_assert(reportCopiesIntegerColumns());
+constexpr std::size_t kMessageWidth = kReportLinePlan.field(kRecordPlan.integerCount).width;
 
 template <std::size_t... I>
 void copyIntegerColumns(char* line, const char* record, std::index_sequence<I...>) {
@@ -67,8 +68,7 @@ void reportPlainRecords(recio::Runtime& runtime, bool& opaqueNoteDue) {
       copyIntegerColumns(line.data(), p, std::make_index_sequence<kRecordPlan.integerCount>());
       char* const message = line.data() + kReportLinePlan.field(kRecordPlan.integerCount).offset;
       for (std::size_t i = 0; i < n; ++i) {
-        std::memcpy(message, MissingFieldMessages[entries[i]].data(),
-                    MissingFieldMessages[entries[i]].size());
+        std::memcpy(message, MissingFieldMessages[entries[i]].data(), kMessageWidth);
         runtime.writeRecord(kConsoleOutput, {line.data(), line.size()});
         if (entries[i] == kOpaqueDerivable) opaqueNoteDue = true;
       }
