@@ -1,6 +1,10 @@
 #include "sfobex/completeness_edit.h"
 
+#include <cstring>
+#include <utility>
+
 #include "recio/format.h"
+#include "recio/write_plan.h"
 #include "sfobex/plain_record.h"
 #include "sfobex/units.h"
 
@@ -12,16 +16,63 @@ constexpr recio::Format kReportLineFormat{"(3X,I5.5,1X,4(I2.2,1X),A28)"};
 constexpr recio::Format kClosingNoteFormat{
     "(10X,/,' * OPAQUE WILL BE DERIVED USING TOTAL OR CEILING VIA THE EXPANSION OPTION')"};
 
-// Passes over the buffered records of unit 7 that are plain and complete:
-// the edit writes nothing for them.
-void skipCompleteRecords(recio::Runtime& runtime) {
+// The report line as the write of its six values makes it, laid out from
+// its format. Its five integer fields are the record's integer columns,
+// each written with all its digits: a plain record's value there is the
+// positional value of its w digits, 0 to 10^w - 1, which Iw.w writes as
+// those very digits. The message fills its field exactly.
+constexpr recio::WritePlan kReportLinePlan = recio::writePlanOf(kReportLineFormat, 6);
+constexpr bool reportCopiesIntegerColumns() {
+  if (kReportLinePlan.fieldCount != kRecordPlan.integerCount + 1) return false;
+  for (std::size_t i = 0; i < kRecordPlan.integerCount; ++i) {
+    const auto& r = kRecordPlan.integer(i);
+    const auto& w = kReportLinePlan.field(i);
+    if (w.kind != recio::ItemKind::Integer || w.width != r.width || w.digits != w.width)
+      return false;
+  }
+  const auto& message = kReportLinePlan.field(kRecordPlan.integerCount);
+  if (message.kind != recio::ItemKind::Text) return false;
+  for (const std::string_view m : MissingFieldMessages)
+    if (m.size() != message.width) return false;
+  return true;
+}
+static_assert(reportCopiesIntegerColumns());
+constexpr std::size_t kMessageWidth = kReportLinePlan.field(kRecordPlan.integerCount).width;
+
+template <std::size_t... I>
+void copyIntegerColumns(char* line, const char* record, std::index_sequence<I...>) {
+  (std::memcpy(line + kReportLinePlan.field(I).offset, record + kRecordPlan.integer(I).offset,
+               kRecordPlan.integer(I).width),
+   ...);
+}
+
+// Reports the buffered records of unit 7 that are plain, each with the lines
+// the general read and write give it, through the console's own records;
+// stops at the first other record, which the general read takes.
+void reportPlainRecords(recio::Runtime& runtime, bool& opaqueNoteDue) {
   const std::string_view lines = runtime.bufferedLines(kCompressedUnit);
   if (lines.empty()) return;
   const char* p = lines.data();
   const char* const end = p + lines.size();
+  std::array<MissingField, 5> entries{};
+  // The layout stays; each report line fills the fields anew.
+  std::array<char, kReportLinePlan.length> line;
+  std::memcpy(line.data(), kReportLinePlan.layout.data(), line.size());
   while (p < end) {
-    const char* next = passCompleteRecord(p, end);
+    p = passCompleteCrLfRecords(p, end);
+    if (p == end) break;
+    std::size_t n = 0;
+    const char* next = missingPlainFields(p, end, entries, n);
     if (next == nullptr) break;
+    if (n > 0) {
+      copyIntegerColumns(line.data(), p, std::make_index_sequence<kRecordPlan.integerCount>());
+      char* const message = line.data() + kReportLinePlan.field(kRecordPlan.integerCount).offset;
+      for (std::size_t i = 0; i < n; ++i) {
+        std::memcpy(message, MissingFieldMessages[entries[i]].data(), kMessageWidth);
+        runtime.writeRecord(kConsoleOutput, {line.data(), line.size()});
+        if (entries[i] == kOpaqueDerivable) opaqueNoteDue = true;
+      }
+    }
     p = next;
   }
   runtime.takeBufferedLines(kCompressedUnit, std::size_t(p - lines.data()));
@@ -56,7 +107,7 @@ void runCompletenessEdit(recio::Runtime& runtime) {
                              MissingFieldMessages[entries[i]]);
       if (entries[i] == kOpaqueDerivable) opaqueNoteDue = true;
     }
-    skipCompleteRecords(runtime);
+    reportPlainRecords(runtime, opaqueNoteDue);
   }
   if (opaqueNoteDue) runtime.formattedWrite(kConsoleOutput, kClosingNoteFormat);
 }

@@ -1,7 +1,10 @@
 #include "sfobex/plain_record.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -105,7 +108,61 @@ inline const char* plainLine(const char* record, const char* end) {
   return lf ? static_cast<const char*>(lf) + 1 : nullptr;
 }
 
+#if defined(__SSE2__)
+// The records of a file written with CR LF: the record's columns, then the
+// line end. The integer columns are tested in a first block of sixteen
+// columns, the text columns in a second that ends with the prefix: no
+// control character there (so no CR or LF), and not a blank in the last
+// column of a reported field (so none of them is missing). A byte from 0x80
+// up fails too, which only sends its record to the general test.
+constexpr std::size_t kSecondBlock = kRecordPlan.prefix - 16;
+using Block = std::array<std::int8_t, 16>;
+struct CrLfMasks {
+  Block digit0{};      // -1 where the first block need not hold a digit
+  Block threshold1{};  // what each column of the second block must exceed
+};
+constexpr CrLfMasks kCrLf = [] {
+  CrLfMasks m;
+  for (std::size_t c = 0; c < 16; ++c) m.digit0[c] = kRecordPlan.digitColumn[c] ? 0 : -1;
+  for (std::size_t c = 16; c < kRecordPlan.prefix; ++c)
+    if (kRecordPlan.digitColumn[c]) throw std::logic_error("digit columns beyond the first block");
+  for (std::size_t c = kSecondBlock; c < kRecordPlan.prefix; ++c)
+    m.threshold1[c - kSecondBlock] = 0x1F;
+  // A field whose last column is not blank is not missing.
+  for (const auto& f : {kCeiling, kWindDirection, kWindSpeed, kTemperature, kOpaqueCover})
+    m.threshold1[std::size_t(f.offset) + f.width - 1 - kSecondBlock] = ' ';
+  return m;
+}();
+
+inline __m128i load(const void* p) {
+  return _mm_loadu_si128(static_cast<const __m128i*>(p));
+}
+#endif
+
 }  // namespace
+
+const char* passCompleteCrLfRecords(const char* record, const char* end) {
+#if defined(__SSE2__)
+  static_assert(kRecordPlan.prefix >= 16);
+  const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+  const __m128i notDigit0 = load(kCrLf.digit0.data()), threshold1 = load(kCrLf.threshold1.data());
+  constexpr std::uint16_t kCrLfBytes = std::endian::native == std::endian::little ? 0x0A0D : 0x0D0A;
+  while (end - record >= std::ptrdiff_t(kRecordPlan.prefix + 2)) {
+    const __m128i x0 = load(record);
+    const __m128i x1 = load(record + kSecondBlock);
+    const __m128i d0 = _mm_sub_epi8(x0, zero);
+    const __m128i good0 = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(d0, nine), d0), notDigit0);
+    const __m128i good1 = _mm_cmpgt_epi8(x1, threshold1);
+    std::uint16_t lineEnd;
+    std::memcpy(&lineEnd, record + kRecordPlan.prefix, 2);
+    if (_mm_movemask_epi8(_mm_and_si128(good0, good1)) != 0xFFFF || lineEnd != kCrLfBytes) break;
+    record += kRecordPlan.prefix + 2;
+  }
+#else
+  (void)end;
+#endif
+  return record;
+}
 
 const char* encodePlainCard(const char* record, const char* end, char* card) {
   const char* next = plainLine(record, end);
@@ -142,6 +199,25 @@ const char* encodePlainCard(const char* record, const char* end, char* card) {
     CompressedRecord fromCeiling;
     std::memcpy(fromCeiling.ceiling.data(), record + kCeiling.offset, kCeiling.width);
     card[kCardOpaqueCover.offset] = deriveOpaqueCover(fromCeiling);
+  }
+  return next;
+}
+
+const char* missingPlainFields(const char* record, const char* end,
+                               std::array<MissingField, 5>& entries, std::size_t& n) {
+  const char* next = plainLine(record, end);
+  if (next == nullptr) return nullptr;
+  // A text field is missing when it is all blanks; the blanks of the text
+  // columns are known from one compare.
+  const unsigned blank = classesOf(record).blank;
+  n = 0;
+  if (all(blank, bitsOf(kCeiling))) entries[n++] = kCeilingMissing;
+  if (all(blank, bitsOf(kWindDirection))) entries[n++] = kWindDirectionMissing;
+  if (all(blank, bitsOf(kWindSpeed))) entries[n++] = kWindSpeedMissing;
+  if (all(blank, bitsOf(kTemperature))) entries[n++] = kTemperatureMissing;
+  if (all(blank, bitsOf(kOpaqueCover))) {
+    const bool derivable = !all(blank, bitsOf(kCeiling)) || !all(blank, bitsOf(kTotalCover));
+    entries[n++] = derivable ? kOpaqueDerivable : kOpaqueNotDerivable;
   }
   return next;
 }

@@ -9,10 +9,12 @@
 // for the general path, which reports its error where it arises.
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 #include "recio/card.h"
 #include "recio/column_plan.h"
+#include "sfobex/completeness_edit.h"
 #include "sfobex/compressed_record.h"
 
 namespace sfobex {
@@ -47,6 +49,19 @@ static_assert(kIntegerColumns == kRecordPlan.text(0).offset, "integers first, th
 // and returns the start of the next line; null, with `card` in any state,
 // when the record is not plain.
 const char* encodePlainCard(const char* record, const char* end, char* card);
+
+// The fields the completeness edit reports for a plain record, as
+// missingFieldsOf gives them for the record as read: their count in `n` and
+// the start of the next line. Null, with `entries` and `n` in any state,
+// for any other record.
+const char* missingPlainFields(const char* record, const char* end,
+                               std::array<MissingField, 5>& entries, std::size_t& n);
+
+// Passes over the records from `record` on that are plain and complete (as
+// passCompleteRecord has them) and hold the record's columns exactly, then
+// CR LF: a record in two compares of sixteen columns. Returns the first
+// record it does not pass, or the first that ends too near `end` to test.
+const char* passCompleteCrLfRecords(const char* record, const char* end);
 
 // A plain record with none of the reported fields missing, for which the
 // completeness edit writes nothing: the start of the next line. Null for

@@ -23,7 +23,7 @@ ErrorCode writeErrorCode(int err) {
 ByteOutput::ByteOutput(int fd, std::size_t capacity, bool cutOnFirstWrite)
     : fd_(fd), buf_(new char[capacity]), capacity_(capacity), cutPending_(cutOnFirstWrite) {}
 
-void ByteOutput::append(std::string_view bytes) {
+void ByteOutput::appendInParts(std::string_view bytes) {
   if (failed_) return;
   appended_ += bytes.size();
   while (!bytes.empty()) {

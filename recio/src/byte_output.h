@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -20,7 +21,17 @@ class ByteOutput {
   ByteOutput(int fd, std::size_t capacity, bool cutOnFirstWrite = false);
 
   // Both throw Failure with F6422 (no space) or F6421 (write refused).
-  void append(std::string_view bytes);
+  void append(std::string_view bytes) {
+    // Bytes that fit are only copied; the buffer is written when it is full
+    // and more bytes come.
+    if (!failed_ && bytes.size() <= capacity_ - size_) {
+      std::memcpy(buf_.get() + size_, bytes.data(), bytes.size());
+      size_ += bytes.size();
+      appended_ += bytes.size();
+      return;
+    }
+    appendInParts(bytes);
+  }
   void flush();
 
   // The free part of the buffer: bytes put there and committed are written
@@ -46,6 +57,7 @@ class ByteOutput {
   }
 
  private:
+  void appendInParts(std::string_view bytes);
   void writeOut(const char* p, std::size_t n);
 
   int fd_;

@@ -191,6 +191,13 @@ void Runtime::writeValues(int unit, const Format& format, std::span<const Value>
   guard(rt, Statement::Write, name, [&] { writeRecords(format, values, out, rt.record); });
 }
 
+void Runtime::writeRecord(int unit, std::string_view record) {
+  Impl& rt = *impl_;
+  std::string_view name;
+  RecordSink& out = rt.sinkFor(unit, name);
+  guard(rt, Statement::Write, name, [&] { out.deliverRecord(record); });
+}
+
 ReadStatus Runtime::readTargets(int unit, const Format& format, bool endAllowed,
                                 std::span<Target> targets) {
   return impl_->read(unit, format, endAllowed, targets);

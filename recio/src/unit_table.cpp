@@ -21,6 +21,8 @@ constexpr std::size_t kReportedBlock = 1024;
 // A regular file is written in larger whole blocks.
 constexpr std::size_t kRegularFileBuffer = 256 * 1024;
 constexpr std::size_t kConsoleBuffer = 64 * 1024;
+// Console records collected in a regular file go out in the file's blocks.
+constexpr std::size_t kCollectedConsoleBuffer = kRegularFileBuffer;
 constexpr std::size_t kDeviceBuffer = 132;
 // A typed or argument file name is kept up to well beyond the host's path limit.
 constexpr std::size_t kMaxFileName = 8192;
@@ -42,12 +44,19 @@ Console::Delivery consoleDelivery(int fd) {
   return Console::Delivery::EachRecord;
 }
 
+Console consoleOf(int fd) {
+  const Console::Delivery delivery = consoleDelivery(fd);
+  return Console(
+      fd, delivery == Console::Delivery::Collected ? kCollectedConsoleBuffer : kConsoleBuffer,
+      delivery);
+}
+
 }  // namespace
 
 ConsolePair::ConsolePair(int input, int output)
     : echoed(isTerminal(input) && isTerminal(output)),
       in(input, isTerminal(input)),
-      out(output, kConsoleBuffer, consoleDelivery(output)) {}
+      out(consoleOf(output)) {}
 
 UnitTable::UnitTable(const RunOptions& options, ConsolePair& console, RunFailures& failures)
     : options_(options), console_(console), failures_(failures) {}

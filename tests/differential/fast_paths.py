@@ -35,7 +35,8 @@ def compressed(rng):
     opaque = "%02d" % rng.randint(0, 10) if rng.random() < 0.9 else "  "
     ceiling = rng.choice(["---", "   ", "%03d" % rng.randint(0, 300)])
     return ("14732%02d%02d%02d%02d" % (85, rng.randint(1, 12), rng.randint(1, 28), rng.randint(0, 23))
-            + ceiling + "%02d" % rng.randint(0, 36) + speed + temperature
+            + ceiling + ("%02d" % rng.randint(0, 36) if rng.random() < 0.95 else "  ")
+            + speed + temperature
             + "%02d" % rng.randint(0, 10) + opaque)
 
 
@@ -112,16 +113,24 @@ def place_changes(rng, lines, changes, ends, line_bytes):
     return lines
 
 
-def run(argv, stdin, general, cwd):
+def run(argv, stdin, general, cwd, screen_file=None):
+    """A run with standard output a pipe, or the regular file `screen_file`."""
     env = dict(os.environ)
     env.pop("WEATHEROBS_GENERAL_PATH", None)
     if general:
         env["WEATHEROBS_GENERAL_PATH"] = "1"
-    p = subprocess.run(argv, input=stdin, capture_output=True, env=env, cwd=cwd, timeout=60)
-    return p.returncode, p.stdout, p.stderr
+    if screen_file is None:
+        p = subprocess.run(argv, input=stdin, capture_output=True, env=env, cwd=cwd, timeout=60)
+        return p.returncode, p.stdout, p.stderr
+    path = os.path.join(cwd, screen_file)
+    with open(path, "wb") as screen:
+        p = subprocess.run(argv, input=stdin, stdout=screen, stderr=subprocess.PIPE, env=env,
+                           cwd=cwd, timeout=60)
+    with open(path, "rb") as screen:
+        return p.returncode, screen.read(), p.stderr
 
 
-def compare(name, argv, stdin, cwd, out_file=None):
+def compare(name, argv, stdin, cwd, out_file=None, screen_file=None):
     results = []
     for general in (False, True):
         if out_file:
@@ -129,7 +138,7 @@ def compare(name, argv, stdin, cwd, out_file=None):
                 os.unlink(os.path.join(cwd, out_file))
             except FileNotFoundError:
                 pass
-        status, out, err = run(argv, stdin, general, cwd)
+        status, out, err = run(argv, stdin, general, cwd, screen_file)
         written = b""
         if out_file and os.path.exists(os.path.join(cwd, out_file)):
             with open(os.path.join(cwd, out_file), "rb") as f:
@@ -178,6 +187,12 @@ def main():
                     runs += 1
                     if not compare(check_name, argv, stdin, tmp, out_file):
                         failures += 1
+                # The edit's report collected in a regular file, as well as
+                # record by record into a pipe.
+                runs += 1
+                if not compare("sfobex option 0, report in a file, " + name,
+                               [sfobex, "in.cmp"], b"0\r\n", tmp, screen_file="report.txt"):
+                    failures += 1
     print("%d passed, %d failed" % (runs - failures, failures))
     return 1 if failures else 0
 

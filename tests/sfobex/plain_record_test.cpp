@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "recio/runtime.h"
 #include "sfobex/completeness_edit.h"
@@ -31,10 +33,12 @@ struct GeneralRun {
   int status;
   std::string cards;   // the card file
   std::string screen;  // standard output
+  std::string errors;  // standard error
 };
 
-// A compressed file through the program's own path: the expansion, or the edit.
-GeneralRun generalFile(const std::string& contents, bool expand) {
+// A compressed file through the program's own path, the expansion or the
+// edit: the general path alone unless `fast`.
+GeneralRun generalFile(const std::string& contents, bool expand, bool fast = false) {
   // Each test has files of its own, in the temporary folder: the tests may
   // run side by side.
   const std::string stem =
@@ -42,15 +46,16 @@ GeneralRun generalFile(const std::string& contents, bool expand) {
        (std::string("plain_record_test.") +
         testing::UnitTest::GetInstance()->current_test_info()->name()))
           .string();
-  const std::string in = stem + ".in", out = stem + ".out", screen = stem + ".screen";
+  const std::string in = stem + ".in", out = stem + ".out", screen = stem + ".screen",
+                    errors = stem + ".errors";
   std::ofstream(in, std::ios::binary) << contents;
   ::unlink(out.c_str());
   recio::RunOptions options;
   options.arguments = {in, out};
-  options.fastPaths = false;
+  options.fastPaths = fast;
   options.input = ::open("/dev/null", O_RDONLY);
   options.output = ::open(screen.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  options.error = ::open("/dev/null", O_WRONLY);
+  options.error = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int status = recio::runProgram(options, [&](recio::Runtime& rt) {
     if (expand) sfobex::runExpansion(rt);
     else sfobex::runCompletenessEdit(rt);
@@ -58,8 +63,8 @@ GeneralRun generalFile(const std::string& contents, bool expand) {
   ::close(options.input);
   ::close(options.output);
   ::close(options.error);
-  GeneralRun run{status, readAll(out), readAll(screen)};
-  for (const std::string& f : {in, out, screen}) ::unlink(f.c_str());
+  GeneralRun run{status, readAll(out), readAll(screen), readAll(errors)};
+  for (const std::string& f : {in, out, screen, errors}) ::unlink(f.c_str());
   return run;
 }
 
@@ -150,6 +155,63 @@ TEST(PlainRecord, CompleteRecordsReportNothing) {
     }
   }
   EXPECT_GT(complete, 200);
+}
+
+TEST(PlainRecord, CrLfPassOverTakesOnlyCompleteRecords) {
+  // The sixteen-column pass over CR LF records passes a record only when the
+  // record-by-record test passes it too, and stops at the first it refuses.
+  std::mt19937 rng(2812);
+  int passed = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string record = randomRecord(rng);
+    if (rng() % 3 == 0) mutate(record, rng);
+    if (rng() % 8 == 0) record += "X";
+    const std::string line = record + "\r\n";
+    const std::string twice = line + line;
+    const char* end = twice.data() + twice.size();
+    const char* stop = sfobex::passCompleteCrLfRecords(twice.data(), end);
+    const char* one = sfobex::passCompleteRecord(twice.data(), end);
+    if (stop == twice.data()) continue;
+    ++passed;
+    ASSERT_EQ(stop, end) << '"' << record << '"';
+    ASSERT_EQ(one, twice.data() + line.size()) << '"' << record << '"';
+  }
+  EXPECT_GT(passed, 3000);
+}
+
+TEST(PlainRecord, ReportLinesAreTheGeneralPathsOrDeclined) {
+  // Files of random and mutated records, many with missing fields: the edit
+  // with its fast path writes the very report, errors and exit status of the
+  // general path, and the fast path takes most of the records it reports.
+  std::mt19937 rng(2612);
+  int reported = 0;
+  for (int file = 0; file < 60; ++file) {
+    std::string contents;
+    for (int i = 0; i < 80; ++i) {
+      std::string record = randomRecord(rng);
+      if (rng() % 4 == 0) {  // one text field all blanks
+        static constexpr std::array<std::pair<int, int>, 6> kFields{
+            {{13, 3}, {16, 2}, {18, 3}, {21, 3}, {24, 2}, {26, 2}}};
+        const auto [from, width] = kFields[rng() % kFields.size()];
+        for (int k = from; k < from + width; ++k) record[std::size_t(k)] = ' ';
+      }
+      if (rng() % 6 == 0) mutate(record, rng);
+      if (rng() % 20 == 0) record += "TRAILING COLUMNS";
+      const std::string line = record + (rng() % 2 ? "\r\n" : "\n");
+      std::array<sfobex::MissingField, 5> entries{};
+      std::size_t n = 0;
+      if (i > 0 && sfobex::missingPlainFields(line.data(), line.data() + line.size(), entries, n) &&
+          n > 0)
+        ++reported;
+      contents += line;
+    }
+    const GeneralRun fast = generalFile(contents, false, true);
+    const GeneralRun general = generalFile(contents, false);
+    ASSERT_EQ(fast.status, general.status) << contents;
+    ASSERT_EQ(fast.screen, general.screen) << contents;
+    ASSERT_EQ(fast.errors, general.errors) << contents;
+  }
+  EXPECT_GT(reported, 1000);
 }
 
 }  // namespace

@@ -121,6 +121,12 @@ class Runtime {
   void commitRecordBytes(int unit, std::size_t bytes);
   // Whole records as the file holds them, appended as written records are.
   void writeRecordBytes(int unit, std::string_view bytes);
+  // One record composed by a program's own encoder, delivered as a write
+  // delivers the record it composes: to any unit, the console included,
+  // through the same records (carriage control and all) with the same error
+  // naming. Only the very record the write of the same values would make
+  // may come here.
+  void writeRecord(int unit, std::string_view record);
 
   // "Stop - Program terminated." and exit status 0 (RunOptions::stopStatus).
   [[noreturn]] void stopRun();
