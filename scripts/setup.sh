@@ -5,10 +5,11 @@ set -euo pipefail
 
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-for pkg in cmake ninja-build g++ libgtest-dev libbenchmark-dev libcli11-dev; do
+for pkg in cmake ninja-build g++ libgtest-dev libbenchmark-dev; do
   have_pkg "$pkg" || need+=("$pkg")
 done
-# obsimport: zlib for gzip input, libcsv for CSV, CLI11 for its options.
+# The modern programs: zlib for gzip input and libcsv for CSV (obsimport),
+# CLI11 for the options of obsimport and windrose.
 for pkg in zlib1g-dev libcsv-dev libcli11-dev; do
   have_pkg "$pkg" || need+=("$pkg")
 done
@@ -39,7 +40,7 @@ Install these Debian packages, or what your system calls them, with its own
 package manager:
   ${need[*]}
 (CMake 3.25 or later, Ninja, GCC 12 or Clang 14 with C++20, GoogleTest,
-Google Benchmark, CLI11, groff, xmllint, rsvg-convert, Python 3.)
+Google Benchmark, CLI11, zlib, libcsv, groff, xmllint, rsvg-convert, Python 3.)
 Then build and test without this script:
   cmake --preset release && cmake --build --preset release && ctest --preset release
 EOT

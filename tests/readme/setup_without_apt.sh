@@ -14,7 +14,7 @@ out=$(env -i PATH="$bin" bash "$source/scripts/setup.sh" 2>&1 < /dev/null)
 status=$?
 fail=0
 [ "$status" = 1 ] || { echo "FAIL: status $status, expected 1"; fail=1; }
-for text in "no apt-get" "cmake ninja-build g++ libgtest-dev libbenchmark-dev libcli11-dev" \
+for text in "no apt-get" "cmake ninja-build g++ libgtest-dev libbenchmark-dev zlib1g-dev libcsv-dev libcli11-dev" \
             "CMake 3.25 or later" "GCC 12 or Clang 14" "cmake --preset release"; do
   grep -qF -- "$text" <<< "$out" || { echo "FAIL: the message lacks \"$text\""; fail=1; }
 done
