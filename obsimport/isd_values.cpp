@@ -55,7 +55,7 @@ const char* decodeIsdValues(const IsdValues& v, Report& report) {
   if (v.speed.size() != 4 || !allDigits(v.speed)) return "wind speed is not 4 digits";
   if (v.ceiling.size() != 5 || !allDigits(v.ceiling)) return "ceiling is not 5 digits";
   if (v.temperature.size() != 5 || (v.temperature[0] != '+' && v.temperature[0] != '-') ||
-      !allDigits(v.temperature.substr(1)))
+      !allDigits(v.temperature.substr(1, 4)))
     return "temperature is not a sign and 4 digits";
 
   report.typeNotUsed = isTypeNeverUsed(v.reportType);
