@@ -8,6 +8,8 @@ namespace obsimport {
 
 namespace {
 
+bool isCode(std::string_view text, char code) { return text.size() == 1 && text[0] == code; }
+
 // The tenths of one cover value when it is usable: present, of good
 // quality, and a known code (the codes 10 and 99 are not).
 std::optional<int> usableOktas(const CoverValue& v) {
@@ -47,7 +49,8 @@ int stationOf(std::string_view usaf, std::string_view wban) {
 
 bool isTypeNeverUsed(std::string_view reportType) {
   const std::string_view t = trimBlanks(reportType);
-  return t == "SOD" || t == "SOM" || t == "FM-16";
+  if (t.size() == 3) return t[0] == 'S' && t[1] == 'O' && (t[2] == 'D' || t[2] == 'M');
+  return t.size() == 5 && t[0] == 'F' && t[1] == 'M' && t[2] == '-' && t[3] == '1' && t[4] == '6';
 }
 
 const char* decodeIsdValues(const IsdValues& v, Report& report) {
@@ -65,12 +68,12 @@ const char* decodeIsdValues(const IsdValues& v, Report& report) {
 
   const int speed = digitsValue(v.speed);
   const int degrees = digitsValue(v.direction);
-  const bool calmType = v.windType == "C";
+  const bool calmType = isCode(v.windType, 'C');
   std::optional<int> knots;
   if (speed != 9999 && !isBadQuality(v.speedQuality)) knots = knotsFrom(Decimal{speed, 1, false}, SpeedUnit::MetresPerSecond);
   std::optional<int> direction;
   const bool noWind = calmType && speed == 9999;  // not observed, not a calm
-  if (degrees != 999 && !isBadQuality(v.directionQuality) && v.windType != "V" && !noWind)
+  if (degrees != 999 && !isBadQuality(v.directionQuality) && !isCode(v.windType, 'V') && !noWind)
     direction = directionCode(Decimal::whole(degrees));
   setWind(f, direction, knots);
 
