@@ -54,20 +54,23 @@ bool isTypeNeverUsed(std::string_view reportType) {
 }
 
 const char* decodeIsdValues(const IsdValues& v, Report& report) {
-  if (v.direction.size() != 3 || !allDigits(v.direction)) return "wind direction is not 3 digits";
-  if (v.speed.size() != 4 || !allDigits(v.speed)) return "wind speed is not 4 digits";
-  if (v.ceiling.size() != 5 || !allDigits(v.ceiling)) return "ceiling is not 5 digits";
-  if (v.temperature.size() != 5 || (v.temperature[0] != '+' && v.temperature[0] != '-') ||
-      !allDigits(v.temperature.substr(1, 4)))
-    return "temperature is not a sign and 4 digits";
+  // Each value is read once; digitsValue gives -1 for anything but digits.
+  const int degrees = v.direction.size() == 3 ? digitsValue(v.direction) : -1;
+  const int speed = v.speed.size() == 4 ? digitsValue(v.speed) : -1;
+  const int ceiling = v.ceiling.size() == 5 ? digitsValue(v.ceiling) : -1;
+  const int tenths = v.temperature.size() == 5 && (v.temperature[0] == '+' || v.temperature[0] == '-')
+                         ? digitsValue(v.temperature.substr(1, 4))
+                         : -1;
+  if (degrees < 0) return "wind direction is not 3 digits";
+  if (speed < 0) return "wind speed is not 4 digits";
+  if (ceiling < 0) return "ceiling is not 5 digits";
+  if (tenths < 0) return "temperature is not a sign and 4 digits";
 
   report.typeNotUsed = isTypeNeverUsed(v.reportType);
   report.station = stationOf(v.usaf, v.wban);
   HourFields& f = report.fields;
   f = HourFields{};
 
-  const int speed = digitsValue(v.speed);
-  const int degrees = digitsValue(v.direction);
   const bool calmType = isCode(v.windType, 'C');
   std::optional<int> knots;
   if (speed != 9999 && !isBadQuality(v.speedQuality)) knots = knotsFrom(Decimal{speed, 1, false}, SpeedUnit::MetresPerSecond);
@@ -77,11 +80,9 @@ const char* decodeIsdValues(const IsdValues& v, Report& report) {
     direction = directionCode(Decimal::whole(degrees));
   setWind(f, direction, knots);
 
-  const int ceiling = digitsValue(v.ceiling);
   if (ceiling != 99999 && !isBadQuality(v.ceilingQuality))
     f.ceiling = ceiling == 22000 ? Ceiling{Ceiling::Unlimited, 0} : ceilingFrom(Decimal::whole(ceiling), LengthUnit::Metres);
 
-  const int tenths = digitsValue(v.temperature.substr(1));
   if (tenths != 9999 && !isBadQuality(v.temperatureQuality))
     f.temperature = fahrenheitFrom(Decimal{v.temperature[0] == '-' ? -tenths : tenths, 1, false}, TemperatureUnit::Celsius);
 
