@@ -33,11 +33,13 @@ struct SectionGroups {
   explicit SectionGroups(std::string_view line) {
     std::fill(std::begin(ga), std::end(ga), std::string_view::npos);
     std::fill(std::begin(gd), std::end(gd), std::string_view::npos);
-    if (line.size() < kFixedPart + 3 || line.compare(kFixedPart, 3, "ADD") != 0) return;
-    const std::string_view rest(line.data() + kFixedPart + 3, line.size() - kFixedPart - 3);
-    std::size_t end = rest.size();
-    for (std::string_view marker : {"REM", "EQD", "QNN"}) end = std::min(end, rest.substr(0, end).find(marker));
-    section = std::string_view(rest.data(), end);
+    if (line.size() < kFixedPart + 3 || line[kFixedPart] != 'A' || line[kFixedPart + 1] != 'D' ||
+        line[kFixedPart + 2] != 'D')
+      return;
+    section = std::string_view(line.data() + kFixedPart + 3, line.size() - kFixedPart - 3);
+    // Each marker is looked for only before the earliest one found so far.
+    for (std::string_view marker : {std::string_view("REM", 3), std::string_view("EQD", 3), std::string_view("QNN", 3)})
+      if (const std::size_t at = section.find(marker); at != std::string_view::npos) section = std::string_view(section.data(), at);
     // Each identifier begins with G: jump from one G to the next.
     const char* const base = section.data();
     const char* const last = base + section.size();
