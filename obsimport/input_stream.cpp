@@ -66,17 +66,28 @@ std::size_t InputStream::read(char* out, std::size_t size) {
     gzip_ = blockLength_ >= 2 && block_[0] == 0x1F && block_[1] == 0x8B;
   }
   if (!gzip_) {
-    if (blockPos_ == blockLength_) {
-      blockPos_ = blockLength_ = 0;
-      if (!fill()) {
-        done_ = true;
+    if (blockPos_ < blockLength_) {
+      const std::size_t n = std::min(size, blockLength_ - blockPos_);
+      std::memcpy(out, block_ + blockPos_, n);
+      blockPos_ += n;
+      return n;
+    }
+    // Once the first block is passed on, plain text goes straight into the
+    // caller's buffer: no copy through the block.
+    for (;;) {
+      const ssize_t n = ::read(fd_, out, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error_ = std::string("read failed: ") + std::strerror(errno);
         return 0;
       }
+      if (n == 0) {
+        atEnd_ = done_ = true;
+        return 0;
+      }
+      taken_ += std::uint64_t(n);
+      return std::size_t(n);
     }
-    const std::size_t n = std::min(size, blockLength_ - blockPos_);
-    std::memcpy(out, block_ + blockPos_, n);
-    blockPos_ += n;
-    return n;
   }
 
   for (;;) {

@@ -14,9 +14,10 @@ namespace {
 
 constexpr std::size_t kFixedPart = 105;
 
-// Columns first to last, 1-based.
+// Columns first to last, 1-based, of a line that holds them (the fixed part
+// is checked once for its length).
 std::string_view columns(std::string_view line, std::size_t first, std::size_t last) {
-  return line.substr(first - 1, last - first + 1);
+  return std::string_view(line.data() + (first - 1), last - first + 1);
 }
 
 // Where the groups the rules use begin in the additional data section
@@ -32,11 +33,13 @@ struct SectionGroups {
   explicit SectionGroups(std::string_view line) {
     std::fill(std::begin(ga), std::end(ga), std::string_view::npos);
     std::fill(std::begin(gd), std::end(gd), std::string_view::npos);
-    if (line.size() < kFixedPart + 3 || line.substr(kFixedPart, 3) != "ADD") return;
-    const std::string_view rest = line.substr(kFixedPart + 3);
-    std::size_t end = rest.size();
-    for (std::string_view marker : {"REM", "EQD", "QNN"}) end = std::min(end, rest.substr(0, end).find(marker));
-    section = rest.substr(0, end);
+    if (line.size() < kFixedPart + 3 || line[kFixedPart] != 'A' || line[kFixedPart + 1] != 'D' ||
+        line[kFixedPart + 2] != 'D')
+      return;
+    section = std::string_view(line.data() + kFixedPart + 3, line.size() - kFixedPart - 3);
+    // Each marker is looked for only before the earliest one found so far.
+    for (std::string_view marker : {std::string_view("REM", 3), std::string_view("EQD", 3), std::string_view("QNN", 3)})
+      if (const std::size_t at = section.find(marker); at != std::string_view::npos) section = std::string_view(section.data(), at);
     // Each identifier begins with G: jump from one G to the next.
     const char* const base = section.data();
     const char* const last = base + section.size();
@@ -57,17 +60,27 @@ struct SectionGroups {
   // The `length` characters after an identifier; empty when absent or cut short.
   std::string_view group(std::size_t at, std::size_t length) const {
     if (at == std::string_view::npos || at > section.size() || section.size() - at < length) return {};
-    return section.substr(at, length);
+    return std::string_view(section.data() + at, length);
   }
 };
 
+// `n` characters from `at` of a group known to hold them.
+std::string_view part(std::string_view group, std::size_t at, std::size_t n) {
+  return std::string_view(group.data() + at, n);
+}
+
 bool readDateTime(std::string_view text, CivilTime& t) {
-  if (text.size() != 12 || !allDigits(text)) return false;
-  t.year = digitsValue(text.substr(0, 4));
-  t.month = digitsValue(text.substr(4, 2));
-  t.day = digitsValue(text.substr(6, 2));
-  t.hour = digitsValue(text.substr(8, 2));
-  t.minute = digitsValue(text.substr(10, 2));
+  if (text.size() != 12) return false;
+  int d[12];
+  for (std::size_t i = 0; i < 12; ++i) {
+    d[i] = int(static_cast<unsigned char>(text[i])) - '0';
+    if (d[i] < 0 || d[i] > 9) return false;
+  }
+  t.year = ((d[0] * 10 + d[1]) * 10 + d[2]) * 10 + d[3];
+  t.month = d[4] * 10 + d[5];
+  t.day = d[6] * 10 + d[7];
+  t.hour = d[8] * 10 + d[9];
+  t.minute = d[10] * 10 + d[11];
   t.second = 0;
   return isValid(t);
 }
@@ -101,12 +114,12 @@ LineResult readIsdLine(std::string_view line, Report& report) {
 
   const SectionGroups groups(line);
   if (const std::string_view gf = groups.group(groups.gf, 5); !gf.empty()) {
-    v.totalCoverage = {gf.substr(0, 2), gf.substr(4, 1)};
-    v.opaqueCoverage = {gf.substr(2, 2), gf.substr(4, 1)};
+    v.totalCoverage = {part(gf, 0, 2), part(gf, 4, 1)};
+    v.opaqueCoverage = {part(gf, 2, 2), part(gf, 4, 1)};
   }
   for (int i = 0; i < 6; ++i) {
-    if (const std::string_view ga = groups.group(groups.ga[i], 3); !ga.empty()) v.layers[i] = {ga.substr(0, 2), ga.substr(2, 1)};
-    if (const std::string_view gd = groups.group(groups.gd[i], 4); !gd.empty()) v.summations[i] = {gd.substr(0, 1), gd.substr(3, 1)};
+    if (const std::string_view ga = groups.group(groups.ga[i], 3); !ga.empty()) v.layers[i] = {part(ga, 0, 2), part(ga, 2, 1)};
+    if (const std::string_view gd = groups.group(groups.gd[i], 4); !gd.empty()) v.summations[i] = {part(gd, 0, 1), part(gd, 3, 1)};
   }
 
   if (const char* reason = decodeIsdValues(v, report)) return {LineKind::Unreadable, reason};

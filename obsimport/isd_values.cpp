@@ -8,6 +8,8 @@ namespace obsimport {
 
 namespace {
 
+bool isCode(std::string_view text, char code) { return text.size() == 1 && text[0] == code; }
+
 // The tenths of one cover value when it is usable: present, of good
 // quality, and a known code (the codes 10 and 99 are not).
 std::optional<int> usableOktas(const CoverValue& v) {
@@ -47,38 +49,40 @@ int stationOf(std::string_view usaf, std::string_view wban) {
 
 bool isTypeNeverUsed(std::string_view reportType) {
   const std::string_view t = trimBlanks(reportType);
-  return t == "SOD" || t == "SOM" || t == "FM-16";
+  if (t.size() == 3) return t[0] == 'S' && t[1] == 'O' && (t[2] == 'D' || t[2] == 'M');
+  return t.size() == 5 && t[0] == 'F' && t[1] == 'M' && t[2] == '-' && t[3] == '1' && t[4] == '6';
 }
 
 const char* decodeIsdValues(const IsdValues& v, Report& report) {
-  if (v.direction.size() != 3 || !allDigits(v.direction)) return "wind direction is not 3 digits";
-  if (v.speed.size() != 4 || !allDigits(v.speed)) return "wind speed is not 4 digits";
-  if (v.ceiling.size() != 5 || !allDigits(v.ceiling)) return "ceiling is not 5 digits";
-  if (v.temperature.size() != 5 || (v.temperature[0] != '+' && v.temperature[0] != '-') ||
-      !allDigits(v.temperature.substr(1)))
-    return "temperature is not a sign and 4 digits";
+  // Each value is read once; digitsValue gives -1 for anything but digits.
+  const int degrees = v.direction.size() == 3 ? digitsValue(v.direction) : -1;
+  const int speed = v.speed.size() == 4 ? digitsValue(v.speed) : -1;
+  const int ceiling = v.ceiling.size() == 5 ? digitsValue(v.ceiling) : -1;
+  const int tenths = v.temperature.size() == 5 && (v.temperature[0] == '+' || v.temperature[0] == '-')
+                         ? digitsValue(v.temperature.substr(1, 4))
+                         : -1;
+  if (degrees < 0) return "wind direction is not 3 digits";
+  if (speed < 0) return "wind speed is not 4 digits";
+  if (ceiling < 0) return "ceiling is not 5 digits";
+  if (tenths < 0) return "temperature is not a sign and 4 digits";
 
   report.typeNotUsed = isTypeNeverUsed(v.reportType);
   report.station = stationOf(v.usaf, v.wban);
   HourFields& f = report.fields;
   f = HourFields{};
 
-  const int speed = digitsValue(v.speed);
-  const int degrees = digitsValue(v.direction);
-  const bool calmType = v.windType == "C";
+  const bool calmType = isCode(v.windType, 'C');
   std::optional<int> knots;
   if (speed != 9999 && !isBadQuality(v.speedQuality)) knots = knotsFrom(Decimal{speed, 1, false}, SpeedUnit::MetresPerSecond);
   std::optional<int> direction;
   const bool noWind = calmType && speed == 9999;  // not observed, not a calm
-  if (degrees != 999 && !isBadQuality(v.directionQuality) && v.windType != "V" && !noWind)
+  if (degrees != 999 && !isBadQuality(v.directionQuality) && !isCode(v.windType, 'V') && !noWind)
     direction = directionCode(Decimal::whole(degrees));
   setWind(f, direction, knots);
 
-  const int ceiling = digitsValue(v.ceiling);
   if (ceiling != 99999 && !isBadQuality(v.ceilingQuality))
     f.ceiling = ceiling == 22000 ? Ceiling{Ceiling::Unlimited, 0} : ceilingFrom(Decimal::whole(ceiling), LengthUnit::Metres);
 
-  const int tenths = digitsValue(v.temperature.substr(1));
   if (tenths != 9999 && !isBadQuality(v.temperatureQuality))
     f.temperature = fahrenheitFrom(Decimal{v.temperature[0] == '-' ? -tenths : tenths, 1, false}, TemperatureUnit::Celsius);
 

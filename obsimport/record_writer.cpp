@@ -14,11 +14,36 @@ namespace obsimport {
 
 namespace {
 
+// "00" to "99", two characters each.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The last `width` digits of a value that is not negative.
 void digits(char* out, int width, int value) {
-  for (int i = width - 1; i >= 0; --i) {
-    out[i] = char('0' + value % 10);
-    value /= 10;
+  unsigned v = unsigned(value);
+  int i = width;
+  for (; i >= 2; i -= 2) {
+    std::memcpy(out + i - 2, kPairs + 2 * (v % 100), 2);
+    v /= 100;
   }
+  if (i == 1) out[0] = char('0' + v % 10);
+}
+
+// The date of an hour's start; one day's is worked out once for its hours.
+CivilTime dateOf(std::int64_t hourStart) {
+  static thread_local std::int64_t lastDay = -1;
+  static thread_local CivilTime lastDate;
+  const std::int64_t day = hourStart >= 0 ? hourStart / 86400 : -1;
+  if (day < 0) return civilOf(hourStart);
+  if (day != lastDay) {
+    lastDate = civilOf(day * 86400);
+    lastDay = day;
+  }
+  CivilTime t = lastDate;
+  t.hour = int(hourStart % 86400 / 3600);
+  return t;
 }
 
 void optionalDigits(char* out, int width, const std::optional<int>& value) {
@@ -29,7 +54,7 @@ void optionalDigits(char* out, int width, const std::optional<int>& value) {
 }  // namespace
 
 void formatRecord(int station, std::int64_t hourStart, const HourFields& f, char out[RECORD_LENGTH + 2]) {
-  const CivilTime t = civilOf(hourStart);
+  const CivilTime t = dateOf(hourStart);
   digits(out, 5, station);
   digits(out + 5, 2, t.year % 100);
   digits(out + 7, 2, t.month);

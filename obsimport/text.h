@@ -22,10 +22,15 @@ inline bool allDigits(std::string_view s) {
 
 // The value of a run of digits (at most nine); -1 when it is empty or holds
 // anything else.
-inline int digitsValue(std::string_view s) {
-  if (s.empty() || s.size() > 9 || !allDigits(s)) return -1;
+// One pass: each character is checked as it is added.
+[[gnu::always_inline]] inline int digitsValue(std::string_view s) {
+  if (s.empty() || s.size() > 9) return -1;
   int v = 0;
-  for (char c : s) v = v * 10 + (c - '0');
+  for (char c : s) {
+    const unsigned d = unsigned(static_cast<unsigned char>(c)) - unsigned('0');
+    if (d > 9) return -1;
+    v = v * 10 + int(d);
+  }
   return v;
 }
 

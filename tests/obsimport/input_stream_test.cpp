@@ -76,6 +76,22 @@ TEST_F(InputStreamTest, PlainAndGzipGiveTheSameLines) {
   EXPECT_EQ(error, "");
 }
 
+// Several megabytes: plain text past its first block is read straight into
+// the line buffer, and refills must neither lose nor repeat a byte.
+TEST_F(InputStreamTest, LargeInputsKeepEveryLine) {
+  std::string text;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 300000; ++i) {
+    expected.push_back("line " + std::to_string(i));
+    text += expected.back() + (i % 3 == 0 ? "\r\n" : "\n");
+  }
+  std::string error;
+  EXPECT_EQ(linesOf(text, error), expected);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(linesOf(gzipped(text), error), expected);
+  EXPECT_EQ(error, "");
+}
+
 TEST_F(InputStreamTest, DamagedGzipFails) {
   const std::string whole = gzipped(std::string(100000, 'x') + "\n");
   std::string error;
