@@ -31,21 +31,6 @@ void digits(char* out, int width, int value) {
   if (i == 1) out[0] = char('0' + v % 10);
 }
 
-// The date of an hour's start; one day's is worked out once for its hours.
-CivilTime dateOf(std::int64_t hourStart) {
-  static thread_local std::int64_t lastDay = -1;
-  static thread_local CivilTime lastDate;
-  const std::int64_t day = hourStart >= 0 ? hourStart / 86400 : -1;
-  if (day < 0) return civilOf(hourStart);
-  if (day != lastDay) {
-    lastDate = civilOf(day * 86400);
-    lastDay = day;
-  }
-  CivilTime t = lastDate;
-  t.hour = int(hourStart % 86400 / 3600);
-  return t;
-}
-
 void optionalDigits(char* out, int width, const std::optional<int>& value) {
   if (value) digits(out, width, *value);
   else std::memset(out, ' ', std::size_t(width));
@@ -54,7 +39,7 @@ void optionalDigits(char* out, int width, const std::optional<int>& value) {
 }  // namespace
 
 void formatRecord(int station, std::int64_t hourStart, const HourFields& f, char out[RECORD_LENGTH + 2]) {
-  const CivilTime t = dateOf(hourStart);
+  const CivilTime t = civilOf(hourStart);
   digits(out, 5, station);
   digits(out + 5, 2, t.year % 100);
   digits(out + 7, 2, t.month);
