@@ -20,13 +20,12 @@ constexpr std::size_t kPrefix = kCardPlan.prefix;
 // closer than that to the end of the lines is checked by the scalar test.
 constexpr std::size_t kWideSpan = 80;
 
-// The pairs the outcome table stops on: one of speed and direction 0 and
-// the other above it (two digits cannot be negative).
+// The pairs the outcome table stops on.
 constexpr std::array<bool, CardHistogram::size()> kStopPairs = [] {
   std::array<bool, CardHistogram::size()> stops{};
   for (std::int32_t d = 0; d < std::int32_t(CardHistogram::kCodes); ++d) {
     for (std::int32_t s = 0; s < std::int32_t(CardHistogram::kCodes); ++s) {
-      stops[CardHistogram::indexOf(d, s)] = (s == 0 && d > 0) || (s > 0 && d == 0);
+      stops[CardHistogram::indexOf(d, s)] = isInconsistentWind(d, s);
     }
   }
   return stops;

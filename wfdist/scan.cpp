@@ -43,7 +43,7 @@ CardOutcome tallyCard(WindTally& tally, const WindRequest& request, const CardWi
     ++tally.observationCount;
     return CardOutcome::Calm;
   }
-  if ((speed == 0 && direction > 0) || (speed > 0 && direction == 0)) {
+  if (isInconsistentWind(direction, speed)) {
     return CardOutcome::Inconsistent;
   }
   ++tally.observationCount;

@@ -81,6 +81,12 @@ std::int32_t speedClassOf(float speedMps, const WindRequest& request);
 // or none for a direction outside 0 to 36.
 std::optional<std::int32_t> directionRowOf(std::int32_t windDirection);
 
+// Whether a card's direction and speed disagree about a calm: one of them
+// is 0 and the other above 0. The run stops on such a card.
+constexpr bool isInconsistentWind(std::int32_t windDirection, std::int32_t windSpeed) {
+  return (windSpeed == 0 && windDirection > 0) || (windSpeed > 0 && windDirection == 0);
+}
+
 enum class CardOutcome {
   Calm,          // speed 0, direction 0
   Tallied,       // added to a cell of JointCounts

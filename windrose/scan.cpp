@@ -52,8 +52,7 @@ std::optional<std::int32_t> hourOf(const std::array<char, 2>& columns) {
 }
 
 bool isInconsistent(const wfdist::CardWind& card) {
-  return (card.windSpeed == 0 && card.windDirection > 0) ||
-         (card.windSpeed > 0 && card.windDirection == 0);
+  return wfdist::isInconsistentWind(card.windDirection, card.windSpeed);
 }
 
 std::vector<Panel> panelsOf(const wfdist::WindRequest& request, PanelKind kind) {
