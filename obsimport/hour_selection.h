@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <optional>
 
-#include "obsimport/report.h"
+#include "obsimport/prepared_report.h"
 
 namespace obsimport {
 
 struct Hour {
   std::int64_t start = 0;  // seconds of the hour
-  Report report;           // the report chosen for it
+  PreparedReport report;   // the report chosen for it
 };
 
 enum class Offer {
@@ -25,16 +25,13 @@ enum class Offer {
 
 class HourSelector {
  public:
-  explicit HourSelector(std::optional<int> year = std::nullopt) : year_(year) {}
-
-  // Offers a report. When it begins a new hour, the pending hour is
-  // finished and returned in `finished`.
-  Offer offer(const Report& report, std::optional<Hour>& finished);
+  // Offers a report of kind Report or OutsideYear. When it begins a new
+  // hour, the pending hour is finished and returned in `finished`.
+  Offer offer(const PreparedReport& report, std::optional<Hour>& finished);
   // The pending hour, at the end of the input.
   std::optional<Hour> finish();
 
  private:
-  std::optional<int> year_;
   std::optional<Hour> pending_;
 };
 

@@ -19,7 +19,7 @@ namespace {
 class Import {
  public:
   Import(const ImportOptions& options, std::FILE* err, bool progressBar)
-      : options_(options), err_(err), warnings_(err), selector_(options.year),
+      : options_(options), preparation_{options.station, options.year}, err_(err), warnings_(err),
         progress_(err, totalBytes(options.inputs), progressBar) {}
 
   int run() {
@@ -153,12 +153,15 @@ class Import {
   }
 
   void take(const LineResult& r, Report& report, long lineNumber) {
-    if (r.kind == LineKind::Nothing) return;
-    if (r.kind == LineKind::Unreadable) return unreadable(lineNumber, r.reason);
-    if (options_.station) report.station = *options_.station;
-    if (report.station < 0) return unreadable(lineNumber, "no station number in its ids");
+    PreparedReport prepared;
+    if (prepareReport(r, report, preparation_, prepared)) take(prepared, lineNumber);
+  }
+
+  void take(const PreparedReport& report, long lineNumber) {
+    using Kind = PreparedReport::Kind;
+    if (report.kind == Kind::Unreadable) return unreadable(lineNumber, report.reason);
     ++counts_.reportsRead;
-    if (report.typeNotUsed) {
+    if (report.kind == Kind::TypeNotUsed) {
       ++counts_.typeNotUsed;
       return;
     }
@@ -177,19 +180,17 @@ class Import {
 
   void writeHour(const Hour& hour) {
     ++counts_.used;
-    const HourFields& f = hour.report.fields;
-    if (options_.dropIncompleteWind && (f.windDirection.has_value() != f.windSpeed.has_value())) {
+    if (options_.dropIncompleteWind && hour.report.incompleteWind()) {
       ++counts_.droppedIncompleteWind;
       return;
     }
-    char record[RECORD_LENGTH + 2];
-    formatRecord(hour.report.station, hour.start, f, record);
-    output_.write(record, sizeof record);
+    output_.write(hour.report.record, sizeof hour.report.record);
     ++counts_.hoursWritten;
-    counts_.countMissing(f);
+    counts_.countMissing(hour.report.missing);
   }
 
   const ImportOptions& options_;
+  const Preparation preparation_;
   std::FILE* err_;
   Warnings warnings_;
   HourSelector selector_;

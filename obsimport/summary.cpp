@@ -2,16 +2,18 @@
 
 #include <cinttypes>
 
+#include "obsimport/prepared_report.h"
+
 namespace obsimport {
 
-void Counts::countMissing(const HourFields& f) {
-  missingCeiling += f.ceiling.kind == Ceiling::Missing;
-  missingDirection += !f.windDirection.has_value();
-  missingSpeed += !f.windSpeed.has_value();
-  missingTemperature += !f.temperature.has_value();
-  missingTotalCover += !f.totalCover.has_value();
-  missingOpaqueCover += !f.opaqueCover.has_value();
-  noWind += !f.windDirection.has_value() && !f.windSpeed.has_value();
+void Counts::countMissing(std::uint8_t missing) {
+  missingCeiling += (missing & MISSING_CEILING) != 0;
+  missingDirection += (missing & MISSING_DIRECTION) != 0;
+  missingSpeed += (missing & MISSING_SPEED) != 0;
+  missingTemperature += (missing & MISSING_TEMPERATURE) != 0;
+  missingTotalCover += (missing & MISSING_TOTAL_COVER) != 0;
+  missingOpaqueCover += (missing & MISSING_OPAQUE_COVER) != 0;
+  noWind += (missing & (MISSING_DIRECTION | MISSING_SPEED)) == (MISSING_DIRECTION | MISSING_SPEED);
 }
 
 void Warnings::unreadable(const std::string& file, long line, const char* reason) {

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "obsimport/rules.h"
 
 namespace obsimport {
 
@@ -18,7 +17,8 @@ struct Counts {
   std::uint64_t missingCeiling = 0, missingDirection = 0, missingSpeed = 0, missingTemperature = 0,
                 missingTotalCover = 0, missingOpaqueCover = 0, noWind = 0;
 
-  void countMissing(const HourFields& f);
+  // The fields missing in an hour written: MissingField bits.
+  void countMissing(std::uint8_t missing);
 };
 
 class Warnings {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "obsimport/civil_time.h"
@@ -15,12 +16,18 @@ std::int64_t at(int day, int hour, int minute, int second = 0) {
   return secondsOf(CivilTime{2020, 12, day, hour, minute, second});
 }
 
-Report report(std::int64_t time, int tag) {
+// A report made ready as a run would (with the year asked for, if any);
+// its station, the tag, tells the reports apart.
+PreparedReport report(std::int64_t time, int tag, std::optional<int> year = std::nullopt) {
   Report r;
   r.time = time;
-  r.station = tag;  // tells the reports apart
-  return r;
+  r.station = tag;
+  PreparedReport p;
+  prepareReport({LineKind::Report, ""}, r, Preparation{std::nullopt, year}, p);
+  return p;
 }
+
+int tagOf(const PreparedReport& p) { return std::stoi(std::string(p.record, 5)); }
 
 struct Chosen {
   std::int64_t hour;
@@ -29,17 +36,16 @@ struct Chosen {
 };
 
 // Offers the reports in order; returns the hours chosen and the offers.
-std::vector<Chosen> select(const std::vector<Report>& reports, std::vector<Offer>* offers = nullptr,
-                           std::optional<int> year = std::nullopt) {
-  HourSelector selector(year);
+std::vector<Chosen> select(const std::vector<PreparedReport>& reports, std::vector<Offer>* offers = nullptr) {
+  HourSelector selector;
   std::vector<Chosen> out;
-  for (const Report& r : reports) {
+  for (const PreparedReport& r : reports) {
     std::optional<Hour> finished;
     const Offer o = selector.offer(r, finished);
     if (offers) offers->push_back(o);
-    if (finished) out.push_back({finished->start, finished->report.station});
+    if (finished) out.push_back({finished->start, tagOf(finished->report)});
   }
-  if (auto last = selector.finish()) out.push_back({last->start, last->report.station});
+  if (auto last = selector.finish()) out.push_back({last->start, tagOf(last->report)});
   return out;
 }
 
@@ -82,14 +88,14 @@ TEST(HourSelectionTest, OutOfOrderAndTheYear) {
   std::vector<Offer> offers;
   const std::vector<Chosen> got = select(
       {
-          report(secondsOf(CivilTime{2019, 12, 31, 23, 20, 0}), 1),  // 2019
-          report(secondsOf(CivilTime{2019, 12, 31, 23, 45, 0}), 2),  // rounds into 2020
-          report(at(1, 5, 0), 3),
-          report(at(1, 4, 50), 4),  // the same hour as 3
-          report(at(1, 3, 0), 5),   // before the hour begun
-          report(at(31, 23, 40), 6),  // rounds into 2021
+          report(secondsOf(CivilTime{2019, 12, 31, 23, 20, 0}), 1, 2020),  // 2019
+          report(secondsOf(CivilTime{2019, 12, 31, 23, 45, 0}), 2, 2020),  // rounds into 2020
+          report(at(1, 5, 0), 3, 2020),
+          report(at(1, 4, 50), 4, 2020),  // the same hour as 3
+          report(at(1, 3, 0), 5, 2020),   // before the hour begun
+          report(at(31, 23, 40), 6, 2020),  // rounds into 2021
       },
-      &offers, 2020);
+      &offers);
   EXPECT_EQ(got, (std::vector<Chosen>{{secondsOf(CivilTime{2020, 1, 1, 0, 0, 0}), 2}, {at(1, 5, 0), 3}}));
   EXPECT_EQ(offers, (std::vector<Offer>{Offer::OutsideYear, Offer::Taken, Offer::Taken, Offer::NotNearest,
                                         Offer::OutOfOrder, Offer::OutsideYear}));

@@ -1,0 +1,48 @@
+#include "obsimport/prepared_report.h"
+
+#include "obsimport/civil_time.h"
+
+namespace obsimport {
+
+std::uint8_t missingFieldsOf(const HourFields& f) {
+  unsigned bits = 0;
+  if (f.ceiling.kind == Ceiling::Missing) bits |= MISSING_CEILING;
+  if (!f.windDirection) bits |= MISSING_DIRECTION;
+  if (!f.windSpeed) bits |= MISSING_SPEED;
+  if (!f.temperature) bits |= MISSING_TEMPERATURE;
+  if (!f.totalCover) bits |= MISSING_TOTAL_COVER;
+  if (!f.opaqueCover) bits |= MISSING_OPAQUE_COVER;
+  return std::uint8_t(bits);
+}
+
+bool prepareReport(const LineResult& line, Report& report, const Preparation& how, PreparedReport& out) {
+  using Kind = PreparedReport::Kind;
+  if (line.kind == LineKind::Nothing) return false;
+  if (line.kind == LineKind::Unreadable) {
+    out.kind = Kind::Unreadable;
+    out.reason = line.reason;
+    return true;
+  }
+  if (how.station) report.station = *how.station;
+  if (report.station < 0) {
+    out.kind = Kind::Unreadable;
+    out.reason = "no station number in its ids";
+    return true;
+  }
+  out.time = report.time;
+  out.hour = nearestHour(report.time);
+  if (report.typeNotUsed) {
+    out.kind = Kind::TypeNotUsed;
+    return true;
+  }
+  if (how.year && civilOf(out.hour).year != *how.year) {
+    out.kind = Kind::OutsideYear;
+    return true;
+  }
+  out.kind = Kind::Report;
+  out.missing = missingFieldsOf(report.fields);
+  formatRecord(report.station, out.hour, report.fields, out.record);
+  return true;
+}
+
+}  // namespace obsimport
