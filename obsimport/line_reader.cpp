@@ -26,34 +26,42 @@ bool LineReader::refill() {
   return true;
 }
 
+// A line is too long when what it holds, without its LF or CR LF, is over
+// MAX_LINE bytes, wherever it falls in the buffer: so once MAX_LINE + 2
+// bytes hold no LF, the line is too long whatever follows.
 bool LineReader::next(std::string_view& line) {
   tooLong_ = false;
   std::size_t scanned = 0;  // bytes after begin_ searched already
   for (;;) {
     const char* base = buffer_.get() + begin_;
     if (const void* nl = std::memchr(base + scanned, '\n', end_ - begin_ - scanned)) {
-      std::size_t length = std::size_t(static_cast<const char*>(nl) - base);
+      const std::size_t length = std::size_t(static_cast<const char*>(nl) - base);
       begin_ += length + 1;
-      if (length > 0 && base[length - 1] == '\r') --length;
-      line = std::string_view(base, length);
-      ++lineNumber_;
-      return true;
+      return lineOf(base, length, line);
     }
     scanned = end_ - begin_;
-    if (scanned >= MAX_LINE) return takeLongLine(line);
+    if (scanned >= MAX_LINE + 2) return takeLongLine(line);
     if (!refill()) {
       // A failed input gives no cut-off last line.
       if (end_ == begin_ || input_.failed()) return false;
       // a last line without a line end
       base = buffer_.get() + begin_;
-      std::size_t length = end_ - begin_;
+      const std::size_t length = end_ - begin_;
       begin_ = end_;
-      if (base[length - 1] == '\r') --length;
-      line = std::string_view(base, length);
-      ++lineNumber_;
-      return true;
+      return lineOf(base, length, line);
     }
   }
+}
+
+bool LineReader::lineOf(const char* base, std::size_t length, std::string_view& line) {
+  if (length > 0 && base[length - 1] == '\r') --length;
+  if (length > MAX_LINE) {
+    tooLong_ = true;
+    length = MAX_LINE;
+  }
+  line = std::string_view(base, length);
+  ++lineNumber_;
+  return true;
 }
 
 bool LineReader::takeLongLine(std::string_view& line) {

@@ -1,7 +1,7 @@
 // The lines of an input in a bounded buffer: a line end is LF, a CR before
-// it is dropped; a line longer than MAX_LINE keeps its first MAX_LINE bytes
-// and is marked, and the rest of it is passed over, so memory does not grow
-// with the input.
+// it is dropped; a line that holds more than MAX_LINE bytes keeps its first
+// MAX_LINE bytes and is marked, and the rest of it is passed over, so memory
+// does not grow with the input.
 #pragma once
 
 #include <memory>
@@ -25,6 +25,7 @@ class LineReader {
  private:
   bool refill();
   bool takeLongLine(std::string_view& line);
+  bool lineOf(const char* base, std::size_t length, std::string_view& line);
 
   InputStream& input_;
   std::unique_ptr<char[]> buffer_;

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -117,6 +118,36 @@ TEST_F(InputStreamTest, LongLinesKeepTheirStart) {
   EXPECT_EQ(linesOf("a\n" + longLine + "\nb\n" + longLine, error, &tooLong),
             (std::vector<std::string>{"a", longLine.substr(0, 20), "b", longLine.substr(0, 20)}));
   EXPECT_EQ(tooLong, (std::vector<bool>{false, true, false, true}));
+}
+
+// A line is too long by what it holds, without LF or CR LF, wherever it
+// falls in the reader's buffer and whether or not it is the last.
+TEST_F(InputStreamTest, TooLongIsOverOneMebibyteWhereverTheLineFalls) {
+  constexpr std::size_t M = LineReader::MAX_LINE;
+  struct Case {
+    std::size_t holds;
+    const char* end;
+    bool tooLong;
+  } cases[] = {
+      {M, "\n", false},     {M, "\r\n", false},     {M, "", false},     {M, "\r", false},
+      {M + 1, "\n", true},  {M + 1, "\r\n", true},  {M + 1, "", true},  {M + 2, "\r\n", true},
+  };
+  for (const Case& c : cases)
+    for (std::size_t before : {std::size_t(0), std::size_t(1), std::size_t(40000), std::size_t(65535), M - 3}) {
+      const std::string text = std::string(before, 'a') + "\n" + std::string(c.holds, 'x') + c.end;
+      std::FILE* f = std::fopen(path_.c_str(), "wb");
+      std::fwrite(text.data(), 1, text.size(), f);
+      std::fclose(f);
+      InputStream in;
+      ASSERT_TRUE(in.open(path_));
+      LineReader reader(in);
+      std::vector<std::pair<std::size_t, bool>> got;
+      std::string_view line;
+      while (reader.next(line)) got.emplace_back(line.size(), reader.lineTooLong());
+      const std::vector<std::pair<std::size_t, bool>> expected = {
+          {before, false}, {c.tooLong ? M : c.holds, c.tooLong}};
+      EXPECT_EQ(got, expected) << c.holds - M << " over, end of " << std::strlen(c.end) << ", after " << before;
+    }
 }
 
 }  // namespace
