@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "obsimport/prepared_report.h"
 
@@ -26,13 +25,18 @@ enum class Offer {
 class HourSelector {
  public:
   // Offers a report of kind Report or OutsideYear. When it begins a new
-  // hour, the pending hour is finished and returned in `finished`.
-  Offer offer(const PreparedReport& report, std::optional<Hour>& finished);
-  // The pending hour, at the end of the input.
-  std::optional<Hour> finish();
+  // hour, the pending hour is finished and `finished` points to it until
+  // the next offer; otherwise `finished` is null.
+  Offer offer(const PreparedReport& report, const Hour*& finished);
+  // The pending hour, at the end of the input (null when there is none).
+  const Hour* finish();
 
  private:
-  std::optional<Hour> pending_;
+  // The pending hour and the one finished before it, in turn: a report is
+  // copied once, when it becomes its hour's choice.
+  Hour hours_[2];
+  int pending_ = 0;
+  bool any_ = false;
 };
 
 }  // namespace obsimport

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "obsimport/csv_rows.h"
 #include "obsimport/format_recognition.h"
 #include "obsimport/global_hourly.h"
@@ -9,6 +11,7 @@
 #include "obsimport/input_stream.h"
 #include "obsimport/isd_line.h"
 #include "obsimport/line_reader.h"
+#include "obsimport/parallel_isd_reader.h"
 #include "obsimport/progress.h"
 #include "obsimport/record_writer.h"
 
@@ -26,7 +29,7 @@ class Import {
     if (!output_.open(options_.output)) return fail(output_.error());
     for (const std::string& input : options_.inputs)
       if (!readInput(input)) return fail(failure_);
-    if (std::optional<Hour> last = selector_.finish()) writeHour(*last);
+    if (const Hour* last = selector_.finish()) writeHour(*last);
     progress_.finish();
     warnings_.finish();
     printSummary(err_, counts_, options_.dropIncompleteWind);
@@ -80,6 +83,12 @@ class Import {
                          "needs --time or --date-parts)");
     path_ = &path;
     bool ok = true;
+    std::uint64_t size = 0;
+    if (format == InputFormat::IsdFullFormat && options_.parallelIsd && !stream.compressed() &&
+        isRegularFile(stream.descriptor(), size)) {
+      ParallelIsdReader reader(stream.descriptor(), size, preparation_, options_.parallel);
+      if (reader.started()) return readIsd(reader, size);
+    }
     if (format == InputFormat::IsdFullFormat) ok = readIsd(stream, lines, line);
     else ok = readCsv(stream, lines, line, format);
     if (!ok) return false;
@@ -98,6 +107,20 @@ class Import {
       progress_.update(doneBefore_ + stream.bytesTaken());
     } while (lines.next(line));
     doneBefore_ += stream.bytesTaken();
+    return true;
+  }
+
+  // The whole file again from its first line, decoded by several threads.
+  bool readIsd(ParallelIsdReader& reader, std::uint64_t size) {
+    long before = 0;  // lines of the blocks taken
+    while (const DecodedBlock* block = reader.next()) {
+      for (const DecodedLine& d : block->reports) take(d.report, before + 1 + long(d.line));
+      before += long(block->lines);
+      if (block->error != 0)
+        return inputFailed(*path_, std::string("cannot be decompressed: read failed: ") + std::strerror(block->error));
+      progress_.update(doneBefore_ + block->end);
+    }
+    doneBefore_ += size;
     return true;
   }
 
@@ -165,7 +188,7 @@ class Import {
       ++counts_.typeNotUsed;
       return;
     }
-    std::optional<Hour> finished;
+    const Hour* finished = nullptr;
     switch (selector_.offer(report, finished)) {
       case Offer::OutsideYear: ++counts_.outsideYear; break;
       case Offer::OutOfOrder:

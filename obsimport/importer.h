@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "obsimport/generic_csv.h"
+#include "obsimport/parallel_isd_reader.h"
 #include "obsimport/summary.h"
 
 namespace obsimport {
@@ -19,6 +20,10 @@ struct ImportOptions {
   std::optional<int> year;
   bool dropIncompleteWind = false;
   GenericCsvOptions generic;
+  // A plain full-format file is read by several threads (false when
+  // WEATHEROBS_GENERAL_PATH is set: one thread reads every input).
+  bool parallelIsd = true;
+  ParallelSettings parallel;
 };
 
 // Runs the import; the warnings, the summary and a failure's message go to

@@ -31,6 +31,8 @@ class InputStream {
   bool failed() const { return !error_.empty(); }
   const std::string& error() const { return error_; }
   bool compressed() const { return gzip_; }
+  // The descriptor read (-1 when none is open).
+  int descriptor() const { return fd_; }
   // Bytes taken from the file so far (compressed bytes for gzip).
   std::uint64_t bytesTaken() const { return taken_; }
 

@@ -40,12 +40,12 @@ std::vector<Chosen> select(const std::vector<PreparedReport>& reports, std::vect
   HourSelector selector;
   std::vector<Chosen> out;
   for (const PreparedReport& r : reports) {
-    std::optional<Hour> finished;
+    const Hour* finished = nullptr;
     const Offer o = selector.offer(r, finished);
     if (offers) offers->push_back(o);
     if (finished) out.push_back({finished->start, tagOf(finished->report)});
   }
-  if (auto last = selector.finish()) out.push_back({last->start, tagOf(last->report)});
+  if (const Hour* last = selector.finish()) out.push_back({last->start, tagOf(last->report)});
   return out;
 }
 

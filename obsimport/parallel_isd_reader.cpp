@@ -1,0 +1,198 @@
+#include "obsimport/parallel_isd_reader.h"
+
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "obsimport/isd_line.h"
+#include "obsimport/line_reader.h"
+
+namespace obsimport {
+
+namespace {
+
+constexpr std::uint64_t kMaxLine = LineReader::MAX_LINE;
+// A line of more than MAX_LINE bytes may still end in CR LF: once this many
+// bytes hold no LF, the line is too long whatever follows.
+constexpr std::uint64_t kLongLineSpan = kMaxLine + 2;
+constexpr std::uint64_t kReadOn = 64u << 10;  // read past a block for its last line
+constexpr unsigned kMostThreads = 16;
+
+// Up to `n` bytes from offset `at`: the count read, short only at the end
+// of the file, or -1 with errno.
+ssize_t readAt(int fd, char* out, std::size_t n, std::uint64_t at) {
+  std::size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(fd, out + got, n - got, off_t(at + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    got += std::size_t(r);
+  }
+  return ssize_t(got);
+}
+
+// The processors this process may run on (not all the machine has, when
+// it is confined to some).
+unsigned usableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return unsigned(CPU_COUNT(&set));
+  return std::thread::hardware_concurrency();
+}
+
+}  // namespace
+
+bool isRegularFile(int fd, std::uint64_t& size) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  size = std::uint64_t(st.st_size);
+  return true;
+}
+
+ParallelIsdReader::ParallelIsdReader(int fd, std::uint64_t size, const Preparation& how,
+                                     const ParallelSettings& settings)
+    : fd_(fd), size_(size), how_(how),
+      blockSize_(std::clamp<std::size_t>(settings.blockSize, 1, std::size_t(kMaxLine))) {
+  blocks_ = (size_ + blockSize_ - 1) / blockSize_;
+  unsigned threads = settings.threads != 0 ? settings.threads : usableProcessors();
+  threads = std::clamp(threads, 1u, kMostThreads);
+  if (std::uint64_t(threads) > blocks_) threads = unsigned(std::max<std::uint64_t>(blocks_, 1));
+  // Two blocks a thread: one being decoded, one waiting for the consumer.
+  slots_.resize(std::size_t(threads) * 2);
+  for (unsigned i = 0; i < threads; ++i) {
+    try {
+      workers_.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+      break;  // the threads started so far do the work
+    }
+  }
+}
+
+ParallelIsdReader::~ParallelIsdReader() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  claimable_.notify_all();
+  for (std::thread& t : workers_) t.join();
+}
+
+const DecodedBlock* ParallelIsdReader::next() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (handedOut_) {
+    handedOut_ = false;
+    ++consumed_;
+    claimable_.notify_one();
+  }
+  if (consumed_ == blocks_) return nullptr;
+  Slot& slot = slots_[consumed_ % slots_.size()];
+  ready_.wait(lock, [&] { return slot.ready == std::int64_t(consumed_); });
+  handedOut_ = true;
+  return &slot.block;
+}
+
+void ParallelIsdReader::work() {
+  std::vector<char> buffer;
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    // A block's slot is free once the block a round of slots before it is consumed.
+    claimable_.wait(lock, [&] { return stopping_ || (claimed_ < blocks_ && claimed_ < consumed_ + slots_.size()); });
+    if (stopping_) return;
+    const std::uint64_t index = claimed_++;
+    Slot& slot = slots_[index % slots_.size()];
+    lock.unlock();
+    decode(index, slot.block, buffer);
+    lock.lock();
+    slot.ready = std::int64_t(index);
+    if (index == consumed_) ready_.notify_one();
+  }
+}
+
+void ParallelIsdReader::decode(std::uint64_t index, DecodedBlock& block, std::vector<char>& buffer) const {
+  block.reports.clear();
+  block.lines = 0;
+  block.error = 0;
+  const std::uint64_t first = index * blockSize_;
+  const std::uint64_t last = std::min(size_, first + blockSize_);  // after the block
+  block.end = last;
+
+  // The buffer holds the file's bytes from `from`: the byte before the
+  // block tells whether a line begins at its first byte.
+  const std::uint64_t from = first > 0 ? first - 1 : 0;
+  std::uint64_t held = 0;
+  std::uint64_t fileEnd = size_;  // earlier if the file is found shorter
+  const auto readTo = [&](std::uint64_t to) {
+    to = std::min(to, fileEnd);
+    if (from + held >= to) return true;
+    const std::size_t want = std::size_t(to - from - held);
+    if (buffer.size() < held + want) buffer.resize(held + want);
+    const ssize_t n = readAt(fd_, buffer.data() + held, want, from + held);
+    if (n < 0) {
+      block.error = errno;
+      return false;
+    }
+    held += std::uint64_t(n);
+    if (std::size_t(n) < want) fileEnd = from + held;
+    return true;
+  };
+  const auto at = [&](std::uint64_t offset) { return buffer.data() + (offset - from); };
+  const auto findLf = [&](std::uint64_t begin, std::uint64_t end) -> std::uint64_t {
+    if (begin >= end) return end;
+    const void* lf = std::memchr(at(begin), '\n', std::size_t(end - begin));
+    return lf == nullptr ? end : from + std::uint64_t(static_cast<const char*>(lf) - buffer.data());
+  };
+
+  if (!readTo(last)) return;
+  std::uint64_t line = first;  // where the next line begins
+  if (first > 0) {
+    if (held == 0) return;
+    if (*at(from) != '\n') {
+      const std::uint64_t lf = findLf(first, std::min(last, from + held));
+      line = lf + 1;
+    }
+  }
+  while (line < last && line < fileEnd) {
+    // Its end, reading on past the block as far as the line goes.
+    const std::uint64_t limit = line + kLongLineSpan;
+    std::uint64_t scanned = line;
+    std::uint64_t lf = 0;
+    bool found = false;
+    for (;;) {
+      const std::uint64_t upTo = std::min(from + held, limit);
+      lf = findLf(scanned, upTo);
+      if (lf < upTo) {
+        found = true;
+        break;
+      }
+      scanned = upTo;
+      if (scanned >= limit || scanned >= fileEnd) break;
+      // A failed read gives no cut-off line.
+      if (!readTo(std::min(limit, scanned + kReadOn))) return;
+    }
+    std::uint64_t length = (found ? lf : scanned) - line;
+    const bool complete = found || scanned >= fileEnd;
+    if (complete && length > 0 && *at(line + length - 1) == '\r') --length;
+    const std::uint32_t number = block.lines++;
+    if (!complete || length > kMaxLine) {
+      DecodedLine& d = block.reports.emplace_back();
+      d.line = number;
+      d.report.kind = PreparedReport::Kind::Unreadable;
+      d.report.reason = "longer than 1 MiB";
+    } else {
+      Report report;
+      PreparedReport prepared;
+      const LineResult r = readIsdLine(std::string_view(at(line), std::size_t(length)), report);
+      if (prepareReport(r, report, how_, prepared)) block.reports.push_back({number, prepared});
+    }
+    // A line too long to end within the span ends past the block.
+    line = found ? lf + 1 : last;
+  }
+}
+
+}  // namespace obsimport
