@@ -95,7 +95,7 @@ LineResult GenericCsvReader::readRow(const CsvRows& row, Report& report) {
   }
 
   report = Report{};
-  report.time = secondsOf(*t);
+  report.setTime(*t);
   report.station = options_.station;
   HourFields& f = report.fields;
   const auto number = [&](int column) { return parseDecimal(value(row, column)); };

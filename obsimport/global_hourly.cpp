@@ -123,7 +123,7 @@ LineResult GlobalHourlyReader::readRow(const CsvRows& row, Report& report) const
   }
 
   if (const char* reason = decodeIsdValues(v, report)) return {LineKind::Unreadable, reason};
-  report.time = secondsOf(t);
+  report.setTime(t);
   return {LineKind::Report, ""};
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "obsimport/csv_rows.h"
+#include "obsimport/fast_isd_line.h"
 #include "obsimport/format_recognition.h"
 #include "obsimport/global_hourly.h"
 #include "obsimport/hour_selection.h"
@@ -84,7 +85,7 @@ class Import {
     path_ = &path;
     bool ok = true;
     std::uint64_t size = 0;
-    if (format == InputFormat::IsdFullFormat && options_.parallelIsd && !stream.compressed() &&
+    if (format == InputFormat::IsdFullFormat && options_.fastPaths && !stream.compressed() &&
         isRegularFile(stream.descriptor(), size)) {
       ParallelIsdReader reader(stream.descriptor(), size, preparation_, options_.parallel);
       if (reader.started()) return readIsd(reader, size);
@@ -102,7 +103,9 @@ class Import {
       if (lines.lineTooLong()) {
         unreadable(lines.lineNumber(), "longer than 1 MiB");
       } else {
-        take(readIsdLine(line, report), report, lines.lineNumber());
+        take(options_.fastPaths && readIsdLineFast(line, report) ? LineResult{LineKind::Report, ""}
+                                                                 : readIsdLine(line, report),
+             report, lines.lineNumber());
       }
       progress_.update(doneBefore_ + stream.bytesTaken());
     } while (lines.next(line));

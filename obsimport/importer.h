@@ -20,9 +20,10 @@ struct ImportOptions {
   std::optional<int> year;
   bool dropIncompleteWind = false;
   GenericCsvOptions generic;
-  // A plain full-format file is read by several threads (false when
-  // WEATHEROBS_GENERAL_PATH is set: one thread reads every input).
-  bool parallelIsd = true;
+  // A plain full-format file is read by several threads, and a common
+  // full-format line in one pass (false when WEATHEROBS_GENERAL_PATH is set:
+  // one thread reads every input, every line through the general reader).
+  bool fastPaths = true;
   ParallelSettings parallel;
 };
 

@@ -123,7 +123,7 @@ LineResult readIsdLine(std::string_view line, Report& report) {
   }
 
   if (const char* reason = decodeIsdValues(v, report)) return {LineKind::Unreadable, reason};
-  report.time = secondsOf(t);
+  report.setTime(t);
   return {LineKind::Report, ""};
 }
 

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     obsimport::CommandLine line = obsimport::readCommandLine(argc, argv);
     if (line.outcome == obsimport::CommandLine::Exit) return line.status;
     if (const char* general = std::getenv("WEATHEROBS_GENERAL_PATH"); general != nullptr && *general != '\0')
-      line.options.parallelIsd = false;
+      line.options.fastPaths = false;
     return obsimport::runImport(line.options, stderr, ::isatty(STDERR_FILENO) == 1);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "obsimport: %s\n", e.what());

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
+#include "obsimport/fast_isd_line.h"
 #include "obsimport/isd_line.h"
 #include "obsimport/line_reader.h"
 
@@ -20,8 +22,9 @@ constexpr std::uint64_t kMaxLine = LineReader::MAX_LINE;
 // A line of more than MAX_LINE bytes may still end in CR LF: once this many
 // bytes hold no LF, the line is too long whatever follows.
 constexpr std::uint64_t kLongLineSpan = kMaxLine + 2;
-constexpr std::uint64_t kReadOn = 64u << 10;  // read past a block for its last line
+constexpr std::uint64_t kReadOn = 4u << 10;  // read past a block for its last line
 constexpr unsigned kMostThreads = 16;
+constexpr std::size_t kAlignment = 4096;
 
 // Up to `n` bytes from offset `at`: the count read, short only at the end
 // of the file, or -1 with errno.
@@ -122,17 +125,22 @@ void ParallelIsdReader::decode(std::uint64_t index, DecodedBlock& block, std::ve
   const std::uint64_t last = std::min(size_, first + blockSize_);  // after the block
   block.end = last;
 
-  // The buffer holds the file's bytes from `from`: the byte before the
-  // block tells whether a line begins at its first byte.
-  const std::uint64_t from = first > 0 ? first - 1 : 0;
+  // The buffer holds the file's bytes from the block's first, at an address
+  // aligned as a page is: the kernel copies aligned bytes much faster.
+  const std::uint64_t from = first;
   std::uint64_t held = 0;
   std::uint64_t fileEnd = size_;  // earlier if the file is found shorter
+  std::size_t skip = 0;           // bytes of the storage before the aligned start
+  const auto data = [&] { return buffer.data() + skip; };
   const auto readTo = [&](std::uint64_t to) {
     to = std::min(to, fileEnd);
     if (from + held >= to) return true;
     const std::size_t want = std::size_t(to - from - held);
-    if (buffer.size() < held + want) buffer.resize(held + want);
-    const ssize_t n = readAt(fd_, buffer.data() + held, want, from + held);
+    const std::size_t before = skip;
+    if (buffer.size() < before + held + want + kAlignment) buffer.resize(before + held + want + kAlignment);
+    skip = std::size_t(-reinterpret_cast<std::uintptr_t>(buffer.data()) % kAlignment);
+    if (skip != before) std::memmove(buffer.data() + skip, buffer.data() + before, std::size_t(held));
+    const ssize_t n = readAt(fd_, data() + held, want, from + held);
     if (n < 0) {
       block.error = errno;
       return false;
@@ -141,22 +149,28 @@ void ParallelIsdReader::decode(std::uint64_t index, DecodedBlock& block, std::ve
     if (std::size_t(n) < want) fileEnd = from + held;
     return true;
   };
-  const auto at = [&](std::uint64_t offset) { return buffer.data() + (offset - from); };
+  const auto at = [&](std::uint64_t offset) { return data() + (offset - from); };
   const auto findLf = [&](std::uint64_t begin, std::uint64_t end) -> std::uint64_t {
     if (begin >= end) return end;
     const void* lf = std::memchr(at(begin), '\n', std::size_t(end - begin));
-    return lf == nullptr ? end : from + std::uint64_t(static_cast<const char*>(lf) - buffer.data());
+    return lf == nullptr ? end : from + std::uint64_t(static_cast<const char*>(lf) - data());
   };
 
+  // The byte before the block tells whether a line begins at its first.
+  bool begins = first == 0;
+  if (!begins) {
+    char before = 0;
+    const ssize_t n = readAt(fd_, &before, 1, first - 1);
+    if (n < 0) {
+      block.error = errno;
+      return;
+    }
+    if (n == 0) return;  // the file is shorter than it was
+    begins = before == '\n';
+  }
   if (!readTo(last)) return;
   std::uint64_t line = first;  // where the next line begins
-  if (first > 0) {
-    if (held == 0) return;
-    if (*at(from) != '\n') {
-      const std::uint64_t lf = findLf(first, std::min(last, from + held));
-      line = lf + 1;
-    }
-  }
+  if (!begins) line = findLf(first, std::min(last, from + held)) + 1;
   while (line < last && line < fileEnd) {
     // Its end, reading on past the block as far as the line goes.
     const std::uint64_t limit = line + kLongLineSpan;
@@ -185,9 +199,10 @@ void ParallelIsdReader::decode(std::uint64_t index, DecodedBlock& block, std::ve
       d.report.kind = PreparedReport::Kind::Unreadable;
       d.report.reason = "longer than 1 MiB";
     } else {
+      const std::string_view text(at(line), std::size_t(length));
       Report report;
+      const LineResult r = readIsdLineFast(text, report) ? LineResult{LineKind::Report, ""} : readIsdLine(text, report);
       PreparedReport prepared;
-      const LineResult r = readIsdLine(std::string_view(at(line), std::size_t(length)), report);
       if (prepareReport(r, report, how_, prepared)) block.reports.push_back({number, prepared});
     }
     // A line too long to end within the span ends past the block.

@@ -1,10 +1,10 @@
 // A plain full-format file read by several threads at once. The file is cut
 // into blocks of bytes; a line belongs to the block its first byte is in,
 // so each thread finds its own lines without waiting for the others. Each
-// line is decoded and made ready exactly as the one-thread reader does it
-// (the same line rules, readIsdLine and prepareReport), and the blocks are
-// handed on in file order, so what comes out is the same report for
-// report. The threads run ahead of the consumer by a bounded number of
+// line is decoded and made ready as the one-thread reader does it (the same
+// line rules, readIsdLineFast with readIsdLine for what it declines, and
+// prepareReport), and the blocks are handed on in file order, so what comes
+// out is the same report for report. The threads run ahead of the consumer by a bounded number of
 // blocks: memory stays the same whatever the size of the file.
 #pragma once
 

@@ -15,6 +15,20 @@ std::uint8_t missingFieldsOf(const HourFields& f) {
   return std::uint8_t(bits);
 }
 
+namespace {
+
+// The calendar time of the hour a report belongs to: its own date and hour,
+// or the next hour when it is made at half past or later (the next day's
+// only from 23:30 on).
+CivilTime hourOf(const Report& report, std::int64_t hour) {
+  const CivilTime& t = report.civil;
+  if (t.minute < 30) return CivilTime{t.year, t.month, t.day, t.hour, 0, 0};
+  if (t.hour < 23) return CivilTime{t.year, t.month, t.day, t.hour + 1, 0, 0};
+  return civilOf(hour);
+}
+
+}  // namespace
+
 bool prepareReport(const LineResult& line, Report& report, const Preparation& how, PreparedReport& out) {
   using Kind = PreparedReport::Kind;
   if (line.kind == LineKind::Nothing) return false;
@@ -35,13 +49,14 @@ bool prepareReport(const LineResult& line, Report& report, const Preparation& ho
     out.kind = Kind::TypeNotUsed;
     return true;
   }
-  if (how.year && civilOf(out.hour).year != *how.year) {
+  const CivilTime hour = hourOf(report, out.hour);
+  if (how.year && hour.year != *how.year) {
     out.kind = Kind::OutsideYear;
     return true;
   }
   out.kind = Kind::Report;
   out.missing = missingFieldsOf(report.fields);
-  formatRecord(report.station, out.hour, report.fields, out.record);
+  formatRecord(report.station, hour, report.fields, out.record);
   return true;
 }
 

@@ -20,10 +20,11 @@ constexpr char kPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The last `width` digits of a value that is not negative.
-void digits(char* out, int width, int value) {
+// The last W digits of a value that is not negative.
+template <int W>
+[[gnu::always_inline]] inline void digits(char* out, int value) {
   unsigned v = unsigned(value);
-  int i = width;
+  int i = W;
   for (; i >= 2; i -= 2) {
     std::memcpy(out + i - 2, kPairs + 2 * (v % 100), 2);
     v /= 100;
@@ -31,32 +32,36 @@ void digits(char* out, int width, int value) {
   if (i == 1) out[0] = char('0' + v % 10);
 }
 
-void optionalDigits(char* out, int width, const std::optional<int>& value) {
-  if (value) digits(out, width, *value);
-  else std::memset(out, ' ', std::size_t(width));
+template <int W>
+[[gnu::always_inline]] inline void optionalDigits(char* out, const std::optional<int>& value) {
+  if (value) digits<W>(out, *value);
+  else std::memset(out, ' ', std::size_t(W));
 }
 
 }  // namespace
 
 void formatRecord(int station, std::int64_t hourStart, const HourFields& f, char out[RECORD_LENGTH + 2]) {
-  const CivilTime t = civilOf(hourStart);
-  digits(out, 5, station);
-  digits(out + 5, 2, t.year % 100);
-  digits(out + 7, 2, t.month);
-  digits(out + 9, 2, t.day);
-  digits(out + 11, 2, t.hour);
+  formatRecord(station, civilOf(hourStart), f, out);
+}
+
+void formatRecord(int station, const CivilTime& t, const HourFields& f, char out[RECORD_LENGTH + 2]) {
+  digits<5>(out, station);
+  digits<2>(out + 5, t.year % 100);
+  digits<2>(out + 7, t.month);
+  digits<2>(out + 9, t.day);
+  digits<2>(out + 11, t.hour);
   switch (f.ceiling.kind) {
     case Ceiling::Missing: std::memcpy(out + 13, "   ", 3); break;
     case Ceiling::Unlimited: std::memcpy(out + 13, "---", 3); break;
-    case Ceiling::Height: digits(out + 13, 3, f.ceiling.hundredsOfFeet); break;
+    case Ceiling::Height: digits<3>(out + 13, f.ceiling.hundredsOfFeet); break;
   }
-  optionalDigits(out + 16, 2, f.windDirection);
-  optionalDigits(out + 18, 3, f.windSpeed);
+  optionalDigits<2>(out + 16, f.windDirection);
+  optionalDigits<3>(out + 18, f.windSpeed);
   char* temperature = out + 21;
   std::memset(temperature, ' ', 3);
   if (f.temperature && *f.temperature < 0) {
     temperature[0] = '-';
-    digits(temperature + 1, 2, -*f.temperature);
+    digits<2>(temperature + 1, -*f.temperature);
   } else if (f.temperature) {
     // right-aligned, no leading zeros
     int v = *f.temperature, i = 2;
@@ -65,8 +70,8 @@ void formatRecord(int station, std::int64_t hourStart, const HourFields& f, char
       v /= 10;
     } while (v > 0);
   }
-  optionalDigits(out + 24, 2, f.totalCover);
-  optionalDigits(out + 26, 2, f.opaqueCover);
+  optionalDigits<2>(out + 24, f.totalCover);
+  optionalDigits<2>(out + 26, f.opaqueCover);
   out[28] = '\r';
   out[29] = '\n';
 }

@@ -9,14 +9,17 @@
 #include <cstdint>
 #include <string>
 
+#include "obsimport/civil_time.h"
 #include "obsimport/rules.h"
 
 namespace obsimport {
 
 inline constexpr std::size_t RECORD_LENGTH = 28;
 
-// The record's 28 characters followed by CR LF.
+// The record's 28 characters followed by CR LF, for the hour beginning at
+// `hourStart` (seconds) or at the calendar time `hour`.
 void formatRecord(int station, std::int64_t hourStart, const HourFields& fields, char out[RECORD_LENGTH + 2]);
+void formatRecord(int station, const CivilTime& hour, const HourFields& fields, char out[RECORD_LENGTH + 2]);
 
 class RecordOutput {
  public:

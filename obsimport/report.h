@@ -4,15 +4,23 @@
 
 #include <cstdint>
 
+#include "obsimport/civil_time.h"
 #include "obsimport/rules.h"
 
 namespace obsimport {
 
 struct Report {
   std::int64_t time = 0;  // seconds, see civil_time.h
+  CivilTime civil;        // the same time as a calendar date and time
   int station = -1;       // 0-99999; -1 when the source does not tell
   bool typeNotUsed = false;
   HourFields fields;
+
+  // Sets both forms of the time.
+  void setTime(const CivilTime& t) {
+    civil = t;
+    time = secondsOf(t);
+  }
 };
 
 // What a reader makes of one line (or CSV row).

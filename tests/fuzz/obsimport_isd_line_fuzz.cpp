@@ -1,8 +1,11 @@
 // One ISD full-format line: the bytes are the line (without its line end).
+// The one-pass reader, whenever it takes the line, must read it exactly as
+// the general reader does.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "obsimport/fast_isd_line.h"
 #include "obsimport/isd_line.h"
 #include "obsimport_fuzz_support.h"
 
@@ -13,6 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (r.kind == obsimport::LineKind::Report) {
     obsimport_fuzz::checkReport(report);
     if (line.size() < 105) obsimport_fuzz::fail("a short line was read");
+  }
+  obsimport::Report fast;
+  if (obsimport::readIsdLineFast(line, fast)) {
+    if (r.kind != obsimport::LineKind::Report) obsimport_fuzz::fail("the one-pass reader took a line the general one cannot read");
+    if (fast.time != report.time || fast.station != report.station || fast.typeNotUsed != report.typeNotUsed ||
+        !(fast.fields == report.fields))
+      obsimport_fuzz::fail("the one-pass reader read a line otherwise");
   }
   (void)obsimport::looksLikeIsdLine(line);
   return 0;

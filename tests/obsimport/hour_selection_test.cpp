@@ -20,7 +20,7 @@ std::int64_t at(int day, int hour, int minute, int second = 0) {
 // its station, the tag, tells the reports apart.
 PreparedReport report(std::int64_t time, int tag, std::optional<int> year = std::nullopt) {
   Report r;
-  r.time = time;
+  r.setTime(civilOf(time));
   r.station = tag;
   PreparedReport p;
   prepareReport({LineKind::Report, ""}, r, Preparation{std::nullopt, year}, p);
@@ -63,6 +63,23 @@ TEST(HourSelectionTest, WindowEdges) {
   const CivilTime leap = civilOf(secondsOf(CivilTime{2000, 2, 29, 23, 59, 59}));
   EXPECT_EQ((std::vector<int>{leap.year, leap.month, leap.day, leap.hour, leap.minute, leap.second}),
             (std::vector<int>{2000, 2, 29, 23, 59, 59}));
+}
+
+// A report made ready is dated by its hour: the next one from half past,
+// across the ends of days, months, leap days and years.
+TEST(HourSelectionTest, ARecordIsDatedByTheHourItBelongsTo) {
+  const CivilTime days[] = {{2020, 12, 31}, {2020, 2, 28}, {2020, 2, 29}, {2019, 2, 28}, {2021, 6, 30}, {1999, 12, 31}};
+  for (CivilTime day : days)
+    for (int hour : {0, 12, 22, 23})
+      for (int minute : {0, 29, 30, 53, 59})
+        for (int second : {0, 59}) {
+          day.hour = hour, day.minute = minute, day.second = second;
+          const PreparedReport p = report(secondsOf(day), 1);
+          char expected[RECORD_LENGTH + 2];
+          formatRecord(1, civilOf(nearestHour(secondsOf(day))), HourFields{}, expected);
+          EXPECT_EQ(std::string(p.record, 13), std::string(expected, 13))
+              << day.year << "-" << day.month << "-" << day.day << " " << hour << ":" << minute << ":" << second;
+        }
 }
 
 TEST(HourSelectionTest, NearestThenEarlierThenFirst) {

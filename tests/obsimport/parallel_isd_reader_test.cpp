@@ -80,7 +80,7 @@ class ParallelIsdReaderTest : public ::testing::Test {
   void expectSameRuns(const ImportOptions& options, const std::vector<ParallelSettings>& settings,
                       const std::string& what) {
     ImportOptions general = options;
-    general.parallelIsd = false;
+    general.fastPaths = false;
     const Outcome expected = run(general);
     for (const ParallelSettings& s : settings) {
       ImportOptions parallel = options;

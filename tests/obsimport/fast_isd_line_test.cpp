@@ -1,0 +1,130 @@
+// The one-pass full-format reader against the general one: each
+// conversion against its rule for every value its field can hold, and
+// whole lines, made at random from the pieces that matter (fixed fields of
+// every kind, quality codes, wind types, additional sections with the
+// cover groups in any order, cut short, repeated or after an end marker),
+// must give the same report whenever the one-pass reader takes the line.
+// A line of the usual shape must never be declined.
+#include "obsimport/fast_isd_line.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "obsimport/decimal.h"
+#include "obsimport/isd_line.h"
+#include "obsimport/rules.h"
+
+namespace obsimport {
+namespace {
+
+int orNone(const std::optional<int>& v) { return v ? *v : fast_isd::NONE; }
+
+TEST(FastIsdLineTest, EachConversionIsItsRuleForEveryValueOfItsField) {
+  for (int tenths = 0; tenths <= 9999; ++tenths)
+    ASSERT_EQ(fast_isd::knotsOfTenths(tenths), orNone(knotsFrom(Decimal{tenths, 1, false}, SpeedUnit::MetresPerSecond)))
+        << tenths;
+  for (int degrees = 0; degrees <= 999; ++degrees)
+    ASSERT_EQ(fast_isd::directionCodeOf(degrees), orNone(directionCode(Decimal::whole(degrees)))) << degrees;
+  for (int metres = 0; metres <= 99999; ++metres) {
+    const Ceiling c = ceilingFrom(Decimal::whole(metres), LengthUnit::Metres);
+    ASSERT_EQ(fast_isd::hundredsOfFeetOf(metres), c.kind == Ceiling::Height ? c.hundredsOfFeet : fast_isd::NONE)
+        << metres;
+  }
+  for (int tenths = -9999; tenths <= 9999; ++tenths)
+    ASSERT_EQ(fast_isd::fahrenheitOfTenths(tenths), orNone(fahrenheitFrom(Decimal{tenths, 1, false}, TemperatureUnit::Celsius)))
+        << tenths;
+}
+
+class Lines {
+ public:
+  explicit Lines(unsigned seed) : rng_(seed) {}
+
+  // A line of the usual shape: every fixed field digits where digits
+  // belong, a valid date and time.
+  std::string usual() {
+    std::string s = "0108" + digits(6) + digits(5) + date() + "4+40167-105167" +
+                    pick({"FM-15", "FM-16", "SOD  ", "SOM  ", "FM-12", "SY-MT", " SOD ", "SAO  "}) +
+                    "+1541KXYZ V020" + pick({digits(3), "999", "360", "000", "361"}) + quality() +
+                    pick({"N", "C", "V", "9"}) + pick({digits(4), "9999", "0000", "0003", "9998"}) + quality() +
+                    pick({digits(5), "99999", "22000", "00000", "30500"}) + quality() + "9N016093199" +
+                    pick({"+", "-"}) + pick({digits(4), "9999", "0000", "0277", "0278"}) + quality() + "-00331102051";
+    if (chance(85)) s += "ADD" + section();
+    return s;
+  }
+
+  // A usual line with a few bytes changed, or cut short.
+  std::string changed() {
+    std::string s = usual();
+    const int changes = 1 + int(rng_() % 3);
+    static const std::string kBytes = std::string("0123456789+- 9CVNGADFREMQ1234567\t", 33) + '\0' + "\xff";
+    for (int i = 0; i < changes; ++i) s[rng_() % s.size()] = kBytes[rng_() % kBytes.size()];
+    if (chance(10)) s.resize(rng_() % (s.size() + 1));
+    return s;
+  }
+
+ private:
+  bool chance(int percent) { return int(rng_() % 100) < percent; }
+  std::string pick(std::initializer_list<std::string> options) { return *(options.begin() + rng_() % options.size()); }
+  std::string digits(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += char('0' + rng_() % 10);
+    return s;
+  }
+  std::string two(int v) { return std::string{char('0' + v / 10), char('0' + v % 10)}; }
+  std::string date() {
+    const int month = 1 + int(rng_() % 12);
+    return pick({"2020", "1999", "2100", "2019"}) + two(month) + two(1 + int(rng_() % 28)) + two(int(rng_() % 24)) +
+           two(int(rng_() % 60));
+  }
+  std::string quality() { return pick({"1", "1", "5", "2", "3", "6", "7", "9", "0", "A"}); }
+  std::string cover() { return pick({"0" + digits(1), "10", "99", digits(2)}); }
+  std::string section() {
+    std::string s;
+    const int groups = int(rng_() % 6);
+    for (int i = 0; i < groups; ++i) {
+      switch (rng_() % 8) {
+        case 0: s += "GF1" + cover() + cover() + quality() + "99999999999999999"; break;
+        case 1: s += "GA" + std::to_string(1 + rng_() % 7) + cover() + quality() + "+00900199"; break;
+        case 2: s += "GD" + std::to_string(1 + rng_() % 7) + digits(1) + digits(2) + quality() + "+009001"; break;
+        case 3: s += "MA1101301099001"; break;
+        case 4: s += pick({"REM", "EQD", "QNN"}) + "MET069METAR "; break;
+        case 5: s += pick({"G", "GA", "GF", "GD1", "RE", "EQ", "QN"}); break;
+        case 6: s += "AA101000095"; break;
+        default: s += "GA1" + cover(); break;  // cut short when last
+      }
+    }
+    return s;
+  }
+
+  std::mt19937 rng_;
+};
+
+void expectSameReport(const std::string& line, bool mustTake) {
+  Report fast, general;
+  const bool taken = readIsdLineFast(line, fast);
+  if (mustTake) {
+    EXPECT_TRUE(taken) << "declined: " << line;
+  }
+  if (!taken) return;
+  const LineResult r = readIsdLine(line, general);
+  ASSERT_EQ(r.kind, LineKind::Report) << r.reason << ": " << line;
+  EXPECT_EQ(fast.time, general.time) << line;
+  EXPECT_EQ(fast.station, general.station) << line;
+  EXPECT_EQ(fast.typeNotUsed, general.typeNotUsed) << line;
+  EXPECT_EQ(fast.fields, general.fields) << line;
+}
+
+TEST(FastIsdLineTest, UsualLinesAreTakenAndReadAsTheGeneralReaderReadsThem) {
+  Lines lines(1);
+  for (int i = 0; i < 200000 && !HasFailure(); ++i) expectSameReport(lines.usual(), true);
+}
+
+TEST(FastIsdLineTest, ChangedLinesAreReadTheSameOrDeclined) {
+  Lines lines(2);
+  for (int i = 0; i < 300000 && !HasFailure(); ++i) expectSameReport(lines.changed(), false);
+}
+
+}  // namespace
+}  // namespace obsimport
