@@ -24,8 +24,8 @@ int knotsOfTenths(int tenths) {
 }
 
 int directionCodeOf(int degrees) {
-  if (degrees > 360) return NONE;
-  const int code = (degrees + 5) / 10;
+  if (degrees < 0 || degrees > 360) return NONE;
+  const int code = int(unsigned(degrees + 5) / 10u);
   return code == 0 ? 36 : code;
 }
 

@@ -169,6 +169,7 @@ void ParallelIsdReader::decode(std::uint64_t index, DecodedBlock& block, std::ve
     begins = before == '\n';
   }
   if (!readTo(last)) return;
+  Report report;  // each reader sets every part of it
   std::uint64_t line = first;  // where the next line begins
   if (!begins) line = findLf(first, std::min(last, from + held)) + 1;
   while (line < last && line < fileEnd) {
@@ -200,10 +201,10 @@ void ParallelIsdReader::decode(std::uint64_t index, DecodedBlock& block, std::ve
       d.report.reason = "longer than 1 MiB";
     } else {
       const std::string_view text(at(line), std::size_t(length));
-      Report report;
       const LineResult r = readIsdLineFast(text, report) ? LineResult{LineKind::Report, ""} : readIsdLine(text, report);
-      PreparedReport prepared;
-      if (prepareReport(r, report, how_, prepared)) block.reports.push_back({number, prepared});
+      DecodedLine& d = block.reports.emplace_back();
+      d.line = number;
+      if (!prepareReport(r, report, how_, d.report)) block.reports.pop_back();
     }
     // A line too long to end within the span ends past the block.
     line = found ? lf + 1 : last;

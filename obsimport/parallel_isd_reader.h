@@ -56,7 +56,9 @@ class ParallelIsdReader {
   const DecodedBlock* next();
 
  private:
-  struct Slot {
+  // A slot to a cache line pair of its own: the consumer waiting on one
+  // slot must not share a line with a thread filling the next.
+  struct alignas(128) Slot {
     DecodedBlock block;
     std::int64_t ready = -1;  // the index of the block decoded into it
   };

@@ -43,7 +43,7 @@ struct PreparedReport {
   const char* reason = "";
   Kind kind = Kind::Report;
   std::uint8_t missing = 0;  // MissingField bits
-  char record[RECORD_LENGTH + 2] = {};  // with CR LF
+  char record[RECORD_LENGTH + 2];  // with CR LF, for kind Report
 
   // Exactly one of direction and speed is missing.
   bool incompleteWind() const {
