@@ -38,7 +38,7 @@ int hundredsOfFeetOf(int metres) {
 // (9 t + 1600) / 50, half away from zero
 int fahrenheitOfTenths(int tenths) {
   const int n = 9 * tenths + 1600;
-  const int f = n < 0 ? -((-2 * n + 50) / 100) : (2 * n + 50) / 100;
+  const int f = n < 0 ? -int(unsigned(-2 * n + 50) / 100u) : int(unsigned(2 * n + 50) / 100u);
   return f < -99 || f > 999 ? NONE : f;
 }
 
@@ -229,7 +229,16 @@ bool readIsdLineFast(std::string_view line, Report& report) {
     }
     if (largest >= 0) f.totalCover = tenthsFromOktas(largest);
   }
-  report.setTime(CivilTime{year, month, day, hour, minute, 0});
+  // Part by part: a whole calendar time built on the stack and read back
+  // at once would stall on its narrower stores.
+  CivilTime& t = report.civil;
+  t.year = year;
+  t.month = month;
+  t.day = day;
+  t.hour = hour;
+  t.minute = minute;
+  t.second = 0;
+  report.time = secondsOf(t);
   return true;
 }
 
