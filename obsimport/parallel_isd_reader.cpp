@@ -66,8 +66,9 @@ ParallelIsdReader::ParallelIsdReader(int fd, std::uint64_t size, const Preparati
   unsigned threads = settings.threads != 0 ? settings.threads : usableProcessors();
   threads = std::clamp(threads, 1u, kMostThreads);
   if (std::uint64_t(threads) > blocks_) threads = unsigned(std::max<std::uint64_t>(blocks_, 1));
-  // Two blocks a thread: one being decoded, one waiting for the consumer.
-  slots_.resize(std::size_t(threads) * 2);
+  // Four blocks a thread: one being decoded, the others waiting for the
+  // consumer, so that a thread seldom waits for it.
+  slots_.resize(std::size_t(threads) * 4);
   for (unsigned i = 0; i < threads; ++i) {
     try {
       workers_.emplace_back([this] { work(); });

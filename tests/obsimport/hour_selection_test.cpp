@@ -65,6 +65,23 @@ TEST(HourSelectionTest, WindowEdges) {
             (std::vector<int>{2000, 2, 29, 23, 59, 59}));
 }
 
+// Every day of years 0 to 9999 is one day after the one before it, and
+// turns back into its own date.
+TEST(HourSelectionTest, EveryDateIsCountedInTurn) {
+  EXPECT_EQ(secondsOf(CivilTime{0, 3, 1, 0, 0, 0}), 0);
+  EXPECT_EQ(secondsOf(CivilTime{1970, 1, 1, 0, 0, 0}), std::int64_t(719468) * 86400);
+  std::int64_t previous = secondsOf(CivilTime{0, 1, 1, 0, 0, 0}) - 86400;
+  for (int year = 0; year <= 9999; ++year)
+    for (int month = 1; month <= 12; ++month)
+      for (int day = 1; day <= daysInMonth(year, month); ++day) {
+        const std::int64_t s = secondsOf(CivilTime{year, month, day, 0, 0, 0});
+        ASSERT_EQ(s, previous + 86400) << year << "-" << month << "-" << day;
+        const CivilTime back = civilOf(s);
+        ASSERT_TRUE(back.year == year && back.month == month && back.day == day) << year << "-" << month << "-" << day;
+        previous = s;
+      }
+}
+
 // A report made ready is dated by its hour: the next one from half past,
 // across the ends of days, months, leap days and years.
 TEST(HourSelectionTest, ARecordIsDatedByTheHourItBelongsTo) {
