@@ -5,7 +5,9 @@
 #   bench/obsimport.sh [YEARS...]     (default: 10 100 station-years)
 #
 # Environment: BUILD_DIR (default build/bench, configured Release if absent),
-# RUNS (default 5; the median is shown).
+# RUNS (default 5; the median is shown), CPUS (a processor list such as 0,1:
+# every command, obsimport and its yardstick alike, is confined to those
+# processors, as on a smaller machine).
 #
 #   obsimport on the gzip file     vs  zcat of the same file to /dev/null
 #   obsimport on the plain file    vs  wc -l on the same file
@@ -26,6 +28,8 @@ program="$build/obsimport/obsimport"
 data="$build/bench-data"
 mkdir -p "$data"
 gnu_time=/usr/bin/time
+confine=()
+[ -n "${CPUS:-}" ] && confine=(taskset -c "$CPUS")
 
 # Median wall time in microseconds (last_median) and peak RSS in KiB
 # (last_peak) of RUNS runs:  measure NAME INPUT COMMAND...
@@ -36,7 +40,7 @@ measure() {
   for ((i = 0; i < runs; i++)); do
     t0=$(date +%s%N)
     status=0
-    "$gnu_time" -f '%M' -o "$data/.rss" "$@" >/dev/null 2>"$data/.err" || status=$?
+    "${confine[@]}" "$gnu_time" -f '%M' -o "$data/.rss" "$@" >/dev/null 2>"$data/.err" || status=$?
     t1=$(date +%s%N)
     [ $status = 0 ] || echo "  ($name ended with status $status: $(head -c 200 "$data/.err"))"
     times+=($(( (t1 - t0) / 1000 )))
@@ -53,7 +57,7 @@ ratio() {
   awk -v name="$1" -v a="$2" -v b="$3" -v target="$4" 'BEGIN { printf "  %s: %.2f (target %s)\n", name, a / b, target }'
 }
 
-echo "cores: $(nproc)"
+echo "processors: $("${confine[@]}" nproc)"
 for n in "${years[@]}"; do
   plain="$data/isd-$n-years.txt"
   gz="$plain.gz"

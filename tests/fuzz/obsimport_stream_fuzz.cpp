@@ -1,7 +1,9 @@
 // Whole inputs of a run, plain or gzip: the bytes are the input file, read
 // as a user's run would (format recognised from the content, the hours
 // written to a scratch file). Each input runs twice and both runs must
-// leave the same status and bytes. A gzip input is cut at 256 KiB, which
+// leave the same status and bytes, and a third run on the general path
+// alone (one thread, every line through the general reader) must leave
+// them too. A gzip input is cut at 256 KiB, which
 // inflates to at most about 256 MiB.
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Outcome first = runOnce(options);
   const Outcome second = runOnce(options);
   if (!(first == second)) fuzz_support::fail("two runs of one input differ");
+  options.fastPaths = false;
+  if (!(runOnce(options) == first)) fuzz_support::fail("the general path differs");
   if (first.status == 1 && first.written.size != 0) fuzz_support::fail("a failed run left an output file");
   return 0;
 }
