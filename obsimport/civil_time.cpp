@@ -6,25 +6,16 @@ namespace {
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-// Days from 0000-03-01, the civil-date algorithm of a shifted year that
-// starts in March.
+// Days from 0000-03-01 of a valid date, the civil-date algorithm of a
+// shifted year that starts in March. The year is counted from 400 years
+// earlier, so that no count is negative and every division by a constant
+// is a multiplication.
 std::int64_t daysOf(int year, int month, int day) {
-  if (year >= 0 && year <= 9999) {
-    // The same count in unsigned arithmetic, a year counted from 400 years
-    // earlier so that it is never negative (divisions by constants are then
-    // a multiplication each).
-    const unsigned y = unsigned(year) + 400u - (month <= 2 ? 1u : 0u);
-    const unsigned era = y / 400u, yoe = y % 400u;
-    const unsigned doy = (153u * unsigned(month + (month > 2 ? -3 : 9)) + 2u) / 5u + unsigned(day) - 1u;
-    const unsigned doe = yoe * 365u + yoe / 4u - yoe / 100u + doy;
-    return (std::int64_t(era) - 1) * 146097 + std::int64_t(doe);
-  }
-  const std::int64_t y = month <= 2 ? year - 1 : year;
-  const std::int64_t era = floorDiv(y, 400);
-  const std::int64_t yoe = y - era * 400;
-  const std::int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe;
+  const unsigned y = unsigned(year) + 400u - (month <= 2 ? 1u : 0u);
+  const unsigned era = y / 400u, yoe = y % 400u;
+  const unsigned doy = (153u * unsigned(month + (month > 2 ? -3 : 9)) + 2u) / 5u + unsigned(day) - 1u;
+  const unsigned doe = yoe * 365u + yoe / 4u - yoe / 100u + doy;
+  return (std::int64_t(era) - 1) * 146097 + std::int64_t(doe);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ int daysInMonth(int year, int month);
 // Whether every part is within its calendar range (year 0-9999, hour 0-23).
 bool isValid(const CivilTime& t);
 
-// Seconds since 0000-03-01 of the proleptic Gregorian calendar.
+// Seconds since 0000-03-01 of the proleptic Gregorian calendar, of a valid
+// time (every reader checks its times with isValid).
 std::int64_t secondsOf(const CivilTime& t);
 
 // The hour H nearest to t, as seconds (a multiple of 3600); a time at

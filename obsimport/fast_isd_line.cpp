@@ -10,7 +10,9 @@
 
 #include "obsimport/civil_time.h"
 #include "obsimport/isd_values.h"
+#include "obsimport/isd_line.h"
 #include "obsimport/rules.h"
+#include "obsimport/text.h"
 
 namespace obsimport {
 
@@ -48,19 +50,6 @@ namespace {
 
 using fast_isd::NONE;
 
-// The value of N digits; -1 when any of them is not a digit.
-template <int N>
-[[gnu::always_inline]] inline int digitsAt(const char* p) {
-  unsigned v = 0;
-  bool bad = false;
-  for (int i = 0; i < N; ++i) {
-    const unsigned d = unsigned(static_cast<unsigned char>(p[i])) - unsigned('0');
-    bad |= d > 9;
-    v = v * 10 + d;
-  }
-  return bad ? -1 : int(v);
-}
-
 // Eight or four characters as one little-endian word, each byte checked
 // and turned into its digit at once.
 [[gnu::always_inline]] inline std::uint64_t word8(const char* p) {
@@ -96,15 +85,6 @@ template <int N>
 [[gnu::always_inline]] inline int digits4At(const char* p) {
   const std::uint32_t x = word4(p);
   return allDigits4(x) ? value4(x) : -1;
-}
-
-bool badQuality(char q) { return q == '2' || q == '3' || q == '6' || q == '7'; }
-
-// An oktas code 0-9 of two characters with its quality; -1 when not usable.
-int usableOktas(const char* code, char quality) {
-  if (badQuality(quality)) return -1;
-  const int v = digitsAt<2>(code);
-  return v <= 9 ? v : -1;
 }
 
 // Where the groups the rules use begin in the additional data section
@@ -177,7 +157,7 @@ bool readIsdLineFast(std::string_view line, Report& report) {
   clock = (clock * 10 + (clock >> 8)) & 0x00FF00FFu;
   const int hour = int(clock & 0xFF), minute = int(clock >> 16);
   if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || day > daysInMonth(year, month)) return false;
-  const int degrees = digitsAt<3>(s + 60), speed = digits4At(s + 65), ceiling = digitsAt<5>(s + 70),
+  const int degrees = digitsValue(std::string_view(s + 60, 3)), speed = digits4At(s + 65), ceiling = digitsValue(std::string_view(s + 70, 5)),
             tenths = digits4At(s + 88);
   const char sign = s[87];
   if (degrees < 0 || speed < 0 || ceiling < 0 || tenths < 0 || (sign != '+' && sign != '-')) return false;
@@ -192,38 +172,40 @@ bool readIsdLineFast(std::string_view line, Report& report) {
   // whole stalls the store buffer.
   const char windType = s[64];
   int knots = NONE, direction = NONE;
-  if (speed != 9999 && !badQuality(s[69])) knots = fast_isd::knotsOfTenths(speed);
+  if (speed != 9999 && !isBadQuality(s[69])) knots = fast_isd::knotsOfTenths(speed);
   const bool noWind = windType == 'C' && speed == 9999;  // not observed, not a calm
-  if (degrees != 999 && !badQuality(s[63]) && windType != 'V' && !noWind) direction = fast_isd::directionCodeOf(degrees);
+  if (degrees != 999 && !isBadQuality(s[63]) && windType != 'V' && !noWind) direction = fast_isd::directionCodeOf(degrees);
   if (knots == 0) direction = 0;  // a calm, whatever the source says
   if (knots != NONE) f.windSpeed = knots;
   if (direction != NONE) f.windDirection = direction;
 
-  if (ceiling != 99999 && !badQuality(s[75])) {
+  if (ceiling != 99999 && !isBadQuality(s[75])) {
     if (ceiling == 22000) f.ceiling = Ceiling{Ceiling::Unlimited, 0};
     else if (const int h = fast_isd::hundredsOfFeetOf(ceiling); h != NONE) f.ceiling = Ceiling{Ceiling::Height, h};
   }
-  if (tenths != 9999 && !badQuality(s[92]))
+  if (tenths != 9999 && !isBadQuality(s[92]))
     if (const int t = fast_isd::fahrenheitOfTenths(sign == '-' ? -tenths : tenths); t != NONE) f.temperature = t;
 
   if (line.size() >= 108 && s[105] == 'A' && s[106] == 'D' && s[107] == 'D') {
     const char* const section = s + 108;
     const Groups g(section, line.size() - 108);
+    // The rule of the total cover, on the fixed-width groups: GF1's total
+    // coverage when usable, else the largest usable GA layer, else the
+    // largest usable GD summation state.
     int largest = -1;
     if (g.whole(g.gf, 5)) {
       const char* gf = section + g.gf;
-      largest = usableOktas(gf, gf[4]);
-      if (const int opaque = usableOktas(gf + 2, gf[4]); opaque >= 0) f.opaqueCover = tenthsFromOktas(opaque);
+      largest = usableOktasCode(gf, gf[4]);
+      if (const int opaque = usableOktasCode(gf + 2, gf[4]); opaque >= 0) f.opaqueCover = tenthsFromOktas(opaque);
     }
     if (largest < 0) {
       for (int at : g.ga)
-        if (g.whole(at, 3)) largest = std::max(largest, usableOktas(section + at, section[at + 2]));
+        if (g.whole(at, 3)) largest = std::max(largest, usableOktasCode(section + at, section[at + 2]));
     }
     if (largest < 0) {
       for (int at : g.gd) {
-        if (!g.whole(at, 4) || badQuality(section[at + 3])) continue;
-        const unsigned state = unsigned(static_cast<unsigned char>(section[at])) - unsigned('0');
-        if (const std::optional<int> oktas = oktasFromSummation(state <= 9 ? int(state) : -1))
+        if (!g.whole(at, 4) || isBadQuality(section[at + 3])) continue;
+        if (const std::optional<int> oktas = oktasFromSummation(digitsValue(std::string_view(section + at, 1))))
           largest = std::max(largest, *oktas);
       }
     }
@@ -240,6 +222,10 @@ bool readIsdLineFast(std::string_view line, Report& report) {
   t.second = 0;
   report.time = secondsOf(t);
   return true;
+}
+
+LineResult readIsdLineFastFirst(std::string_view line, Report& report) {
+  return readIsdLineFast(line, report) ? LineResult{LineKind::Report, ""} : readIsdLine(line, report);
 }
 
 }  // namespace obsimport

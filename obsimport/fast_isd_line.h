@@ -16,6 +16,9 @@ namespace obsimport {
 
 bool readIsdLineFast(std::string_view line, Report& report);
 
+// A line through readIsdLineFast, and through readIsdLine when it declines.
+LineResult readIsdLineFastFirst(std::string_view line, Report& report);
+
 namespace fast_isd {
 
 inline constexpr int NONE = -1000;  // a value the rule leaves missing

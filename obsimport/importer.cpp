@@ -103,9 +103,8 @@ class Import {
       if (lines.lineTooLong()) {
         unreadable(lines.lineNumber(), "longer than 1 MiB");
       } else {
-        take(options_.fastPaths && readIsdLineFast(line, report) ? LineResult{LineKind::Report, ""}
-                                                                 : readIsdLine(line, report),
-             report, lines.lineNumber());
+        take(options_.fastPaths ? readIsdLineFastFirst(line, report) : readIsdLine(line, report), report,
+             lines.lineNumber());
       }
       progress_.update(doneBefore_ + stream.bytesTaken());
     } while (lines.next(line));

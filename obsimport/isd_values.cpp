@@ -13,9 +13,9 @@ bool isCode(std::string_view text, char code) { return text.size() == 1 && text[
 // The tenths of one cover value when it is usable: present, of good
 // quality, and a known code (the codes 10 and 99 are not).
 std::optional<int> usableOktas(const CoverValue& v) {
-  if (v.code.size() != 2 || v.quality.size() != 1 || isBadQuality(v.quality)) return std::nullopt;
-  const int code = digitsValue(v.code);
-  if (code < 0 || code > 9) return std::nullopt;
+  if (v.code.size() != 2 || v.quality.size() != 1) return std::nullopt;
+  const int code = usableOktasCode(v.code.data(), v.quality[0]);
+  if (code < 0) return std::nullopt;
   return code;
 }
 
@@ -36,9 +36,6 @@ std::optional<int> totalCoverOf(const IsdValues& v) {
 
 }  // namespace
 
-bool isBadQuality(std::string_view quality) {
-  return quality.size() == 1 && (quality[0] == '2' || quality[0] == '3' || quality[0] == '6' || quality[0] == '7');
-}
 
 int stationOf(std::string_view usaf, std::string_view wban) {
   const int w = wban.size() == 5 ? digitsValue(wban) : -1;

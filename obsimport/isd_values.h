@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "obsimport/report.h"
+#include "obsimport/text.h"
 
 namespace obsimport {
 
@@ -29,8 +30,17 @@ struct IsdValues {
   CoverValue summations[6];                          // GD1-GD6 summation state
 };
 
-// A quality code of a suspect or erroneous value.
-bool isBadQuality(std::string_view quality);
+// A quality code of a suspect or erroneous value: 2, 3, 6 or 7.
+inline bool isBadQuality(char q) { return q == '2' || q == '3' || q == '6' || q == '7'; }
+inline bool isBadQuality(std::string_view quality) { return quality.size() == 1 && isBadQuality(quality[0]); }
+
+// The oktas code 0-9 of a two-character cover code with its quality code;
+// -1 when it is not usable (suspect or erroneous, 10, 99, not digits).
+inline int usableOktasCode(const char* code, char quality) {
+  if (isBadQuality(quality)) return -1;
+  const int v = digitsValue(std::string_view(code, 2));
+  return v <= 9 ? v : -1;
+}
 
 // The station of a report: the WBAN id when it is not 99999, else the first
 // five digits of the USAF id; -1 when neither is made of digits.

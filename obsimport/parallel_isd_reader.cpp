@@ -11,7 +11,6 @@
 #include <system_error>
 
 #include "obsimport/fast_isd_line.h"
-#include "obsimport/isd_line.h"
 #include "obsimport/line_reader.h"
 
 namespace obsimport {
@@ -128,33 +127,32 @@ void ParallelIsdReader::decode(std::uint64_t index, DecodedBlock& block, std::ve
 
   // The buffer holds the file's bytes from the block's first, at an address
   // aligned as a page is: the kernel copies aligned bytes much faster.
-  const std::uint64_t from = first;
   std::uint64_t held = 0;
   std::uint64_t fileEnd = size_;  // earlier if the file is found shorter
   std::size_t skip = 0;           // bytes of the storage before the aligned start
   const auto data = [&] { return buffer.data() + skip; };
   const auto readTo = [&](std::uint64_t to) {
     to = std::min(to, fileEnd);
-    if (from + held >= to) return true;
-    const std::size_t want = std::size_t(to - from - held);
+    if (first + held >= to) return true;
+    const std::size_t want = std::size_t(to - first - held);
     const std::size_t before = skip;
     if (buffer.size() < before + held + want + kAlignment) buffer.resize(before + held + want + kAlignment);
     skip = std::size_t(-reinterpret_cast<std::uintptr_t>(buffer.data()) % kAlignment);
     if (skip != before) std::memmove(buffer.data() + skip, buffer.data() + before, std::size_t(held));
-    const ssize_t n = readAt(fd_, data() + held, want, from + held);
+    const ssize_t n = readAt(fd_, data() + held, want, first + held);
     if (n < 0) {
       block.error = errno;
       return false;
     }
     held += std::uint64_t(n);
-    if (std::size_t(n) < want) fileEnd = from + held;
+    if (std::size_t(n) < want) fileEnd = first + held;
     return true;
   };
-  const auto at = [&](std::uint64_t offset) { return data() + (offset - from); };
+  const auto at = [&](std::uint64_t offset) { return data() + (offset - first); };
   const auto findLf = [&](std::uint64_t begin, std::uint64_t end) -> std::uint64_t {
     if (begin >= end) return end;
     const void* lf = std::memchr(at(begin), '\n', std::size_t(end - begin));
-    return lf == nullptr ? end : from + std::uint64_t(static_cast<const char*>(lf) - data());
+    return lf == nullptr ? end : first + std::uint64_t(static_cast<const char*>(lf) - data());
   };
 
   // The byte before the block tells whether a line begins at its first.
@@ -172,7 +170,7 @@ void ParallelIsdReader::decode(std::uint64_t index, DecodedBlock& block, std::ve
   if (!readTo(last)) return;
   Report report;  // each reader sets every part of it
   std::uint64_t line = first;  // where the next line begins
-  if (!begins) line = findLf(first, std::min(last, from + held)) + 1;
+  if (!begins) line = findLf(first, std::min(last, first + held)) + 1;
   while (line < last && line < fileEnd) {
     // Its end, reading on past the block as far as the line goes.
     const std::uint64_t limit = line + kLongLineSpan;
@@ -180,7 +178,7 @@ void ParallelIsdReader::decode(std::uint64_t index, DecodedBlock& block, std::ve
     std::uint64_t lf = 0;
     bool found = false;
     for (;;) {
-      const std::uint64_t upTo = std::min(from + held, limit);
+      const std::uint64_t upTo = std::min(first + held, limit);
       lf = findLf(scanned, upTo);
       if (lf < upTo) {
         found = true;
@@ -202,7 +200,7 @@ void ParallelIsdReader::decode(std::uint64_t index, DecodedBlock& block, std::ve
       d.report.reason = "longer than 1 MiB";
     } else {
       const std::string_view text(at(line), std::size_t(length));
-      const LineResult r = readIsdLineFast(text, report) ? LineResult{LineKind::Report, ""} : readIsdLine(text, report);
+      const LineResult r = readIsdLineFastFirst(text, report);
       DecodedLine& d = block.reports.emplace_back();
       d.line = number;
       if (!prepareReport(r, report, how_, d.report)) block.reports.pop_back();
