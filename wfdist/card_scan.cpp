@@ -20,7 +20,8 @@ constexpr std::size_t kPrefix = kCardPlan.prefix;
 // closer than that to the end of the lines is checked by the scalar test.
 constexpr std::size_t kWideSpan = 80;
 
-// The pairs the outcome table stops on.
+// The pairs the outcome table stops on, as a table: a lookup costs no
+// branch on the card's wind.
 constexpr std::array<bool, CardHistogram::size()> kStopPairs = [] {
   std::array<bool, CardHistogram::size()> stops{};
   for (std::int32_t d = 0; d < std::int32_t(CardHistogram::kCodes); ++d) {
@@ -30,16 +31,6 @@ constexpr std::array<bool, CardHistogram::size()> kStopPairs = [] {
   }
   return stops;
 }();
-
-// Rows of the direction tables by direction code: row r carries code r-1.
-constexpr std::array<std::int32_t, CardHistogram::kCodes> kRowOfDirection = [] {
-  std::array<std::int32_t, CardHistogram::kCodes> rows{};
-  for (std::size_t r = 0; r < DirectionCodes.size(); ++r) {
-    rows[std::size_t(DirectionCodes[r])] = std::int32_t(r + 1);
-  }
-  return rows;
-}();
-static_assert(kRowOfDirection[0] == 1 && kRowOfDirection[36] == 37 && kRowOfDirection[37] == 0);
 
 // Byte masks of the first 48 columns: 0xFF where a digit must stand, and
 // where no line end may stand (the prefix outside the digit columns).
@@ -56,7 +47,7 @@ constexpr PrefixMasks kMasks = [] {
   return m;
 }();
 
-inline std::int32_t twoDigits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+inline std::int32_t twoDigits(const char* p) { return recio::digitsValue(p, 2); }
 
 // What the scan does with a card that passed the column test: true when it
 // was taken (skipped before the window, or counted), false when the general
@@ -118,35 +109,14 @@ inline bool takeWide(const char*& p, const char* end, std::uint64_t feedsAfterPr
   return true;
 }
 
-// The bytes of a 16-byte piece `k` of the first 48 columns that break the
-// accept test: a non-digit in a digit column, a line end elsewhere.
-__attribute__((target("sse2"))) inline int badSse2(__m128i x, int k) {
-  const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
-  const __m128i notDigit =
-      _mm_xor_si128(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d), _mm_set1_epi8(-1));
-  const __m128i lineEndByte = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('\r')),
-                                           _mm_cmpeq_epi8(x, _mm_set1_epi8('\n')));
-  const auto* digitMask = reinterpret_cast<const __m128i*>(kMasks.digit.data());
-  const auto* lineEndMask = reinterpret_cast<const __m128i*>(kMasks.noLineEnd.data());
-  return _mm_movemask_epi8(
-      _mm_or_si128(_mm_and_si128(notDigit, _mm_load_si128(digitMask + k)),
-                   _mm_and_si128(lineEndByte, _mm_load_si128(lineEndMask + k))));
-}
-
 __attribute__((target("sse2"))) std::size_t scanSse2(const char* begin, const char* end,
                                                       const MonthWindow& window,
                                                       CardHistogram& histogram) {
   const __m128i lf = _mm_set1_epi8('\n');
   const char* p = begin;
-  while (p < end) {
-    if (std::size_t(end - p) < kWideSpan) {
-      if (!takeScalar(p, end, window, histogram)) break;
-      continue;
-    }
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  while (std::size_t(end - p) >= kWideSpan) {
+    if (!recio::plainRecordByVectors<kCardPlan>(p)) break;
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
-    if ((badSse2(a, 0) | badSse2(b, 1) | badSse2(c, 2)) != 0) break;
     // The line feed from the prefix on: columns 33-80 first.
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
     const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 64));
@@ -155,9 +125,9 @@ __attribute__((target("sse2"))) std::size_t scanSse2(const char* begin, const ch
          std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(d, lf)))) << 16 |
          std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(e, lf)))) << 32) >>
         (kPrefix - 32);
-    if (!takeWide(p, end, feeds, window, histogram)) break;
+    if (!takeWide(p, end, feeds, window, histogram)) return std::size_t(p - begin);
   }
-  return std::size_t(p - begin);
+  return std::size_t(p - begin) + scanScalar(p, end, window, histogram);
 }
 
 // The same for a 32-byte piece, with its masks.
@@ -186,11 +156,7 @@ __attribute__((target("avx2"))) std::size_t scanAvx2(const char* begin, const ch
   const __m256i lineEndHigh = _mm256_zextsi128_si256(
       _mm_load_si128(reinterpret_cast<const __m128i*>(kMasks.noLineEnd.data() + 32)));
   const char* p = begin;
-  while (p < end) {
-    if (std::size_t(end - p) < kWideSpan) {
-      if (!takeScalar(p, end, window, histogram)) break;
-      continue;
-    }
+  while (std::size_t(end - p) >= kWideSpan) {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
     if ((badAvx2(a, digitLow, lineEndLow) | badAvx2(b, digitHigh, lineEndHigh)) != 0) break;
@@ -198,9 +164,9 @@ __attribute__((target("avx2"))) std::size_t scanAvx2(const char* begin, const ch
     const std::uint64_t feeds =
         (std::uint64_t(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, lf)))) & 0xFFFFu) |
         std::uint64_t(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(c, lf)))) << 16;
-    if (!takeWide(p, end, feeds >> (kPrefix - 32), window, histogram)) break;
+    if (!takeWide(p, end, feeds >> (kPrefix - 32), window, histogram)) return std::size_t(p - begin);
   }
-  return std::size_t(p - begin);
+  return std::size_t(p - begin) + scanScalar(p, end, window, histogram);
 }
 
 #endif
@@ -215,17 +181,13 @@ MonthWindow::MonthWindow(std::int32_t firstMonth, std::int32_t lastMonth) {
 }
 
 void CardHistogram::foldInto(WindTally& tally, const WindRequest& request) const {
-  for (std::int32_t speed = 0; speed < std::int32_t(kCodes); ++speed) {
-    const std::int32_t speedClass = speedClassOf(speedMpsOf(speed), request);
-    for (std::int32_t direction = 0; direction < std::int32_t(kCodes); ++direction) {
-      const std::int32_t n = counts_[indexOf(direction, speed)];
-      if (n == 0) continue;
-      tally.recordCount += n;
-      tally.observationCount += n;
-      if (speed == 0 && direction == 0) {
-        tally.calmCount += n;
-      } else if (const std::int32_t row = kRowOfDirection[std::size_t(direction)]; row != 0) {
-        tally.jointCounts.at(row, speedClass) += n;
+  CardWind card;
+  for (std::int32_t direction = 0; direction < std::int32_t(kCodes); ++direction) {
+    for (std::int32_t speed = 0; speed < std::int32_t(kCodes); ++speed) {
+      if (const std::int32_t n = counts_[indexOf(direction, speed)]; n != 0) {
+        card.windDirection = direction;
+        card.windSpeed = speed;
+        tallyCard(tally, request, card, n);
       }
     }
   }

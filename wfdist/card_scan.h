@@ -38,8 +38,8 @@ class CardHistogram {
   void add(std::size_t index) { ++counts_[index]; }
   std::int32_t count(std::size_t index) const { return counts_[index]; }
 
-  // Adds the counted cards to the tally as tallyCard would have, card by
-  // card: records, calms, observations and cells by the class and row rules.
+  // Adds the counted cards to the tally through tallyCard, each wind's
+  // cards at once.
   void foldInto(WindTally& tally, const WindRequest& request) const;
 
  private:

@@ -38,7 +38,7 @@ constexpr recio::Format kCountClosingLines{
 
 void printCountRow(recio::Runtime& runtime, const WindRequest& request, std::int32_t code,
                    std::span<const std::int32_t> counts, std::int32_t rowTotal) {
-  recio::RecordWriter row = runtime.beginWrite(kReportUnit, forClasses(kCountRow, request));
+  recio::RecordWriter row = runtime.beginWrite(kConsoleOut, forClasses(kCountRow, request));
   row.put(code);
   row.put(counts);
   if (counts.size() > 1) row.put(rowTotal);
@@ -53,9 +53,9 @@ void printCountPage(recio::Runtime& runtime, const WindRequest& request, const W
   forEachPrintedRow(tally, n, [&](std::int32_t code, std::span<const std::int32_t> counts,
                                   std::int32_t rowTotal) { printCountRow(runtime, request, code, counts, rowTotal); });
   const ClassTotals totals = classTotalsOf(tally.jointCounts, request.classCount);
-  runtime.formattedWrite(kReportUnit, forClasses(kCountTotalsLine, request),
+  runtime.formattedWrite(kConsoleOut, forClasses(kCountTotalsLine, request),
                          std::span<const std::int32_t>(totals.data(), n));
-  runtime.formattedWrite(kReportUnit, kCountClosingLines, tally.observationCount,
+  runtime.formattedWrite(kConsoleOut, kCountClosingLines, tally.observationCount,
                          tally.calmCount);
 }
 

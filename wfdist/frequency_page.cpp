@@ -46,7 +46,7 @@ void printFrequencyRow(recio::Runtime& runtime, const WindRequest& request, cons
   for (std::size_t k = 0; k < counts.size(); ++k) {
     frequencies[k] = toFrequency(counts[k], tally.observationCount);
   }
-  recio::RecordWriter row = runtime.beginWrite(kReportUnit, forClasses(kFrequencyRow, request));
+  recio::RecordWriter row = runtime.beginWrite(kConsoleOut, forClasses(kFrequencyRow, request));
   row.put(code);
   row.put(std::span<const float>(frequencies.data(), counts.size()));
   if (counts.size() > 1) row.put(toFrequency(rowTotal, tally.observationCount));
@@ -66,10 +66,10 @@ void printFrequencyPage(recio::Runtime& runtime, const WindRequest& request,
   for (std::size_t k = 0; k < n; ++k) {
     frequencies[k] = toFrequency(totals[k], tally.observationCount);
   }
-  runtime.formattedWrite(kReportUnit, forClasses(kFrequencyTotalsLine, request),
+  runtime.formattedWrite(kConsoleOut, forClasses(kFrequencyTotalsLine, request),
                          std::span<const float>(frequencies.data(), n));
   const float calmFraction = toFrequency(tally.calmCount, tally.observationCount);
-  runtime.formattedWrite(kReportUnit, kFrequencyClosingLines, calmFraction);
+  runtime.formattedWrite(kConsoleOut, kFrequencyClosingLines, calmFraction);
 }
 
 }  // namespace wfdist

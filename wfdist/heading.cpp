@@ -44,15 +44,15 @@ std::string_view monthNameOf(std::int32_t month) {
 
 void printPageHeading(recio::Runtime& runtime, const WindRequest& request) {
   const std::size_t n = classCountOf(request);
-  runtime.formattedWrite(kReportUnit, kTitleLine, request.requestedStation, request.title);
-  runtime.formattedWrite(kReportUnit, kYearLine, request.requestedYear);
-  runtime.formattedWrite(kReportUnit, kMonthWindowLine, monthNameOf(request.firstMonth),
+  runtime.formattedWrite(kConsoleOut, kTitleLine, request.requestedStation, request.title);
+  runtime.formattedWrite(kConsoleOut, kYearLine, request.requestedYear);
+  runtime.formattedWrite(kConsoleOut, kMonthWindowLine, monthNameOf(request.firstMonth),
                          monthNameOf(request.lastMonth));
-  runtime.formattedWrite(kReportUnit, forClasses(kWindSpeedLine, request));
+  runtime.formattedWrite(kConsoleOut, forClasses(kWindSpeedLine, request));
   if (n == 1) {
-    runtime.formattedWrite(kReportUnit, kDirectionLine[0]);  // "ALL": no limit is shown
+    runtime.formattedWrite(kConsoleOut, kDirectionLine[0]);  // "ALL": no limit is shown
   } else {
-    runtime.formattedWrite(kReportUnit, forClasses(kDirectionLine, request),
+    runtime.formattedWrite(kConsoleOut, forClasses(kDirectionLine, request),
                            std::span<const float>(request.limits.values.data(), n));
   }
 }

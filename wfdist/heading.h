@@ -35,9 +35,6 @@ inline const recio::Format& forClasses(const PerClassCount& formats, const WindR
   return formats[classCountOf(request) - 1];
 }
 
-// The report's pages are written on the console.
-inline constexpr int kReportUnit = 6;
-
 // The twelve records that head both table pages.
 void printPageHeading(recio::Runtime& runtime, const WindRequest& request);
 

@@ -16,7 +16,7 @@ constexpr recio::Format kInputSummaryPage{
 
 void printInputSummary(recio::Runtime& runtime, const WindRequest& request,
                        const WindTally& tally) {
-  runtime.formattedWrite(kReportUnit, kInputSummaryPage, request.requestedStation,
+  runtime.formattedWrite(kConsoleOut, kInputSummaryPage, request.requestedStation,
                          request.requestedYear, tally.recordCount);
 }
 

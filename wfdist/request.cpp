@@ -8,9 +8,6 @@
 namespace wfdist {
 namespace {
 
-constexpr int kConsoleIn = 5;
-constexpr int kConsoleOut = 6;
-
 // Line 1: the title as seven 4-character pieces, taken as they stand.
 constexpr recio::Format kTitleLine{"(7A4)"};
 // Line 2: station, year, first and last month, number of classes.

@@ -12,6 +12,11 @@ class Runtime;
 
 namespace wfdist {
 
+// The console: the request is read from unit 5; the report and every page
+// that stops the run are written to unit 6.
+inline constexpr int kConsoleIn = 5;
+inline constexpr int kConsoleOut = 6;
+
 // The highest number of wind-speed classes a request may ask for.
 inline constexpr std::int32_t kMaxClassCount = 6;
 

@@ -32,23 +32,24 @@ std::optional<std::int32_t> directionRowOf(std::int32_t windDirection) {
   return std::nullopt;
 }
 
-CardOutcome tallyCard(WindTally& tally, const WindRequest& request, const CardWind& card) {
-  ++tally.recordCount;
+CardOutcome tallyCard(WindTally& tally, const WindRequest& request, const CardWind& card,
+                      std::int32_t cards) {
+  tally.recordCount += cards;
   // The class is worked out for every card of the window; a calm's is unused.
   const std::int32_t speedClass = speedClassOf(speedMpsOf(card.windSpeed), request);
   const std::int32_t speed = card.windSpeed;
   const std::int32_t direction = card.windDirection;
   if (speed == 0 && direction == 0) {
-    ++tally.calmCount;
-    ++tally.observationCount;
+    tally.calmCount += cards;
+    tally.observationCount += cards;
     return CardOutcome::Calm;
   }
   if (isInconsistentWind(direction, speed)) {
     return CardOutcome::Inconsistent;
   }
-  ++tally.observationCount;
+  tally.observationCount += cards;
   if (const auto row = directionRowOf(direction)) {
-    ++tally.jointCounts.at(*row, speedClass);
+    tally.jointCounts.at(*row, speedClass) += cards;
     return CardOutcome::Tallied;
   }
   return CardOutcome::NoCategory;

@@ -94,9 +94,11 @@ enum class CardOutcome {
   Inconsistent,  // one of speed and direction is 0 and the other above 0
 };
 
-// Tallies one card of the month window. An inconsistent card has been
-// counted as a record and nothing else; the run stops on it.
-CardOutcome tallyCard(WindTally& tally, const WindRequest& request, const CardWind& card);
+// Tallies one card of the month window, or `cards` cards of the same wind
+// at once. An inconsistent card has been counted as a record and nothing
+// else; the run stops on it.
+CardOutcome tallyCard(WindTally& tally, const WindRequest& request, const CardWind& card,
+                      std::int32_t cards = 1);
 
 // Reads unit 7 from its first card: checks the first card's station and year
 // against the request (stopping on its page when they differ), skips cards

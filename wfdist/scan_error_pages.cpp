@@ -2,11 +2,10 @@
 
 #include "recio/format.h"
 #include "recio/runtime.h"
+#include "wfdist/request.h"
 
 namespace wfdist {
 namespace {
-
-constexpr int kConsoleOut = 6;
 
 constexpr recio::Format kStationMismatchPage{
     "('1','STATION NUMBERS DO NOT MATCH',/,"
