@@ -81,16 +81,13 @@ void reportPlainRecords(recio::Runtime& runtime, bool& opaqueNoteDue) {
 }  // namespace
 
 std::size_t missingFieldsOf(const CompressedRecord& record, std::array<MissingField, 5>& entries) {
-  std::size_t n = 0;
-  if (isMissing(record.ceiling)) entries[n++] = kCeilingMissing;
-  if (isMissing(record.windDirection)) entries[n++] = kWindDirectionMissing;
-  if (isMissing(record.windSpeed)) entries[n++] = kWindSpeedMissing;
-  if (isMissing(record.temperature)) entries[n++] = kTemperatureMissing;
-  if (isMissing(record.opaqueCover)) {
-    const bool derivable = !isMissing(record.ceiling) || !isMissing(record.totalCover);
-    entries[n++] = derivable ? kOpaqueDerivable : kOpaqueNotDerivable;
-  }
-  return n;
+  return reportedEntries({.ceiling = isMissing(record.ceiling),
+                          .windDirection = isMissing(record.windDirection),
+                          .windSpeed = isMissing(record.windSpeed),
+                          .temperature = isMissing(record.temperature),
+                          .totalCover = isMissing(record.totalCover),
+                          .opaqueCover = isMissing(record.opaqueCover)},
+                         entries);
 }
 
 void runCompletenessEdit(recio::Runtime& runtime) {

@@ -32,8 +32,26 @@ enum MissingField : std::size_t {
   kOpaqueDerivable = 5,
 };
 
-// The entries of MissingFieldMessages that one record reports, in the order
-// of the report; returns how many of `entries` were filled (0 to 5).
+// Which fields of one record are missing.
+struct MissingFields {
+  bool ceiling, windDirection, windSpeed, temperature, totalCover, opaqueCover;
+};
+
+// The entries of MissingFieldMessages that a record with those fields
+// missing reports, in the order of the report: the opaque cover is
+// derivable from a ceiling or a total cover. Returns how many of `entries`
+// were filled (0 to 5).
+inline std::size_t reportedEntries(const MissingFields& m, std::array<MissingField, 5>& entries) {
+  std::size_t n = 0;
+  if (m.ceiling) entries[n++] = kCeilingMissing;
+  if (m.windDirection) entries[n++] = kWindDirectionMissing;
+  if (m.windSpeed) entries[n++] = kWindSpeedMissing;
+  if (m.temperature) entries[n++] = kTemperatureMissing;
+  if (m.opaqueCover) entries[n++] = !m.ceiling || !m.totalCover ? kOpaqueDerivable : kOpaqueNotDerivable;
+  return n;
+}
+
+// The entries one record reports; returns how many were filled.
 std::size_t missingFieldsOf(const CompressedRecord& record, std::array<MissingField, 5>& entries);
 
 // Reads unit 7 to its end and writes the heading, the report lines and,

@@ -114,8 +114,8 @@ inline const char* plainLine(const char* record, const char* end) {
 // columns, the text columns in a second that ends with the prefix: no
 // control character there (so no CR or LF), and not a blank in the last
 // column of a reported field (so none of them is missing). A byte from 0x80
-// up fails too, which only sends its record to the general test.
-constexpr std::size_t kSecondBlock = kRecordPlan.prefix - 16;
+// up fails too, which only sends its record to the general test. The
+// second block is the classified columns.
 using Block = std::array<std::int8_t, 16>;
 struct CrLfMasks {
   Block digit0{};      // -1 where the first block need not hold a digit
@@ -126,11 +126,11 @@ constexpr CrLfMasks kCrLf = [] {
   for (std::size_t c = 0; c < 16; ++c) m.digit0[c] = kRecordPlan.digitColumn[c] ? 0 : -1;
   for (std::size_t c = 16; c < kRecordPlan.prefix; ++c)
     if (kRecordPlan.digitColumn[c]) throw std::logic_error("digit columns beyond the first block");
-  for (std::size_t c = kSecondBlock; c < kRecordPlan.prefix; ++c)
-    m.threshold1[c - kSecondBlock] = 0x1F;
+  for (std::size_t c = kClassesFrom; c < kRecordPlan.prefix; ++c)
+    m.threshold1[c - kClassesFrom] = 0x1F;
   // A field whose last column is not blank is not missing.
   for (const auto& f : {kCeiling, kWindDirection, kWindSpeed, kTemperature, kOpaqueCover})
-    m.threshold1[std::size_t(f.offset) + f.width - 1 - kSecondBlock] = ' ';
+    m.threshold1[std::size_t(f.offset) + f.width - 1 - kClassesFrom] = ' ';
   return m;
 }();
 
@@ -149,7 +149,7 @@ const char* passCompleteCrLfRecords(const char* record, const char* end) {
   constexpr std::uint16_t kCrLfBytes = std::endian::native == std::endian::little ? 0x0A0D : 0x0D0A;
   while (end - record >= std::ptrdiff_t(kRecordPlan.prefix + 2)) {
     const __m128i x0 = load(record);
-    const __m128i x1 = load(record + kSecondBlock);
+    const __m128i x1 = load(record + kClassesFrom);
     const __m128i d0 = _mm_sub_epi8(x0, zero);
     const __m128i good0 = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(d0, nine), d0), notDigit0);
     const __m128i good1 = _mm_cmpgt_epi8(x1, threshold1);
@@ -210,26 +210,21 @@ const char* missingPlainFields(const char* record, const char* end,
   // A text field is missing when it is all blanks; the blanks of the text
   // columns are known from one compare.
   const unsigned blank = classesOf(record).blank;
-  n = 0;
-  if (all(blank, bitsOf(kCeiling))) entries[n++] = kCeilingMissing;
-  if (all(blank, bitsOf(kWindDirection))) entries[n++] = kWindDirectionMissing;
-  if (all(blank, bitsOf(kWindSpeed))) entries[n++] = kWindSpeedMissing;
-  if (all(blank, bitsOf(kTemperature))) entries[n++] = kTemperatureMissing;
-  if (all(blank, bitsOf(kOpaqueCover))) {
-    const bool derivable = !all(blank, bitsOf(kCeiling)) || !all(blank, bitsOf(kTotalCover));
-    entries[n++] = derivable ? kOpaqueDerivable : kOpaqueNotDerivable;
-  }
+  n = reportedEntries({.ceiling = all(blank, bitsOf(kCeiling)),
+                       .windDirection = all(blank, bitsOf(kWindDirection)),
+                       .windSpeed = all(blank, bitsOf(kWindSpeed)),
+                       .temperature = all(blank, bitsOf(kTemperature)),
+                       .totalCover = all(blank, bitsOf(kTotalCover)),
+                       .opaqueCover = all(blank, bitsOf(kOpaqueCover))},
+                      entries);
   return next;
 }
 
 const char* passCompleteRecord(const char* record, const char* end) {
-  const char* next = plainLine(record, end);
-  if (next == nullptr) return nullptr;
-  const unsigned blank = classesOf(record).blank;
-  const bool complete = !all(blank, bitsOf(kCeiling)) && !all(blank, bitsOf(kWindDirection)) &&
-                        !all(blank, bitsOf(kWindSpeed)) && !all(blank, bitsOf(kTemperature)) &&
-                        !all(blank, bitsOf(kOpaqueCover));
-  return complete ? next : nullptr;
+  std::array<MissingField, 5> entries;
+  std::size_t n = 0;
+  const char* next = missingPlainFields(record, end, entries, n);
+  return next != nullptr && n == 0 ? next : nullptr;
 }
 
 }  // namespace sfobex

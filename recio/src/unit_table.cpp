@@ -93,10 +93,7 @@ Unit* UnitTable::find(int number) {
 }
 
 Unit& UnitTable::resolve(int number, bool forWrite) {
-  if (last_ && last_->number == number) return *last_;
-  for (auto& u : units_) {
-    if (u->number == number) return *(last_ = u.get());
-  }
+  if (Unit* u = find(number)) return *u;
   return *(last_ = &bind(number, forWrite));
 }
 
