@@ -72,10 +72,15 @@ std::string hoursText(const HourRange& hours) {
   return buffer.data();
 }
 
+std::string monthWindowText(const wfdist::WindRequest& request) {
+  std::string text(monthNameOf(request.firstMonth));
+  text += '-';
+  text += monthNameOf(request.lastMonth);
+  return text;
+}
+
 std::string periodText(const wfdist::WindRequest& request, const RoseSetting& setting) {
-  std::string text = std::string(monthNameOf(request.firstMonth)) + "-" +
-                     std::string(monthNameOf(request.lastMonth)) + " " +
-                     std::to_string(setting.year);
+  std::string text = monthWindowText(request) + " " + std::to_string(setting.year);
   if (setting.hours) text += " HOURS " + hoursText(*setting.hours);
   return text;
 }

@@ -45,6 +45,9 @@ std::string classLabel(const wfdist::WindRequest& request, std::int32_t k, const
 // The title of the request without its trailing blanks.
 std::string_view titleOf(const wfdist::WindRequest& request);
 
+// The month window as the report names it: "JAN-DEC".
+std::string monthWindowText(const wfdist::WindRequest& request);
+
 // "JAN-DEC 1988", with " HOURS 22-04" when some hours only are kept.
 std::string periodText(const wfdist::WindRequest& request, const RoseSetting& setting);
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "windrose/sectors.h"
+
 namespace windrose {
 namespace {
 
@@ -37,7 +39,7 @@ std::optional<std::int32_t> wholeNumber(std::string_view text) {
 
 std::int32_t sectorsOf(const std::string& text) {
   const auto n = wholeNumber(text);
-  if (n && (*n == 36 || *n == 12)) return *n;
+  if (n && isSectorCount(*n)) return *n;
   throw UsageError{"--sectors " + text +
                    ": the cards give directions in whole codes of 10 degrees, which can be "
                    "neither split nor grouped evenly around north into other counts; use 36 "
@@ -78,6 +80,16 @@ T oneOf(std::string_view option, const std::string& text,
     names += name;
   }
   throw UsageError{std::string(option) + " " + text + ": expected one of " + names};
+}
+
+SpeedUnit unitOf(const std::string& text) {
+  if (const auto unit = speedUnitNamed(text)) return *unit;
+  std::string names;
+  for (const SpeedUnit& u : SpeedUnits) {
+    if (!names.empty()) names += ", ";
+    names += u.name;
+  }
+  throw UsageError{"--units " + text + ": expected one of " + names};
 }
 
 }  // namespace
@@ -124,8 +136,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
   try {
     app.parse(argc, argv);
     o.sectors = sectorsOf(sectors);
-    o.unit = oneOf<SpeedUnit>("--units", units, {{"m/s", MetresPerSecond}, {"knots", SpeedUnits[1]},
-                                      {"mph", SpeedUnits[2]}, {"km/h", SpeedUnits[3]}});
+    o.unit = unitOf(units);
     o.format = oneOf<OutputFormat>("--format", format,
                      {{"svg", OutputFormat::Svg}, {"csv", OutputFormat::Csv}, {"json", OutputFormat::Json}});
     if (!panels.empty()) {

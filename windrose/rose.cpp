@@ -231,9 +231,7 @@ void drawHeading(Svg& svg, const wfdist::WindRequest& request, const RoseSetting
                   xmlText(titleOf(request))));
   svg.line(textAt(x, 72, R"( class="window" font-size="16")",
                   "STATION " + stationText(request.requestedStation) + "   YEAR " +
-                      integer(setting.year) + "   " +
-                      std::string(monthNameOf(request.firstMonth)) + "-" +
-                      std::string(monthNameOf(request.lastMonth))));
+                      integer(setting.year) + "   " + monthWindowText(request)));
   svg.line(textAt(x, 96, R"( font-size="13" fill="#505050")",
                   "WIND FREQUENCY DISTRIBUTION, DIRECTION FROM WHICH THE WIND IS BLOWING"));
   svg.line("</g>");

@@ -51,9 +51,6 @@ std::optional<std::int32_t> hourOf(const std::array<char, 2>& columns) {
   return value;
 }
 
-bool isInconsistent(const wfdist::CardWind& card) {
-  return wfdist::isInconsistentWind(card.windDirection, card.windSpeed);
-}
 
 std::vector<Panel> panelsOf(const wfdist::WindRequest& request, PanelKind kind) {
   std::vector<Panel> panels;
@@ -105,7 +102,7 @@ RoseTally scanRoseCards(recio::Runtime& runtime, const wfdist::WindRequest& requ
         continue;
       }
     }
-    if (isInconsistent(card)) {
+    if (wfdist::isInconsistentWind(card.windDirection, card.windSpeed)) {
       if (!choices.skipInconsistent) {
         wfdist::stopDirectionSpeed(runtime, card.windSpeed, card.windDirection);
       }

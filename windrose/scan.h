@@ -76,10 +76,6 @@ struct RoseTally {
 // (some cards count the hour ending, 01 to 24); none for anything else.
 std::optional<std::int32_t> hourOf(const std::array<char, 2>& columns);
 
-// Whether one of speed and direction is 0 and the other above 0: the card
-// wfdist stops on.
-bool isInconsistent(const wfdist::CardWind& card);
-
 // The panels of a window, empty, in calendar order: each month of the window
 // (1 to 12), or each season (DJF, MAM, JJA, SON) with a month in it.
 std::vector<Panel> panelsOf(const wfdist::WindRequest& request, PanelKind kind);

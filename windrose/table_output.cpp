@@ -26,7 +26,7 @@ std::int32_t sumOf(const SectorTable& t) {
 
 // --- CSV ----------------------------------------------------------------
 
-// A CSV field: quoted when it holds a comma, a quote or a blank at an end.
+// A CSV field: quoted when it holds a comma, a quote or a line feed.
 std::string csvField(const std::string& text) {
   if (text.find_first_of(",\"\n") == std::string::npos) return text;
   std::string out = "\"";
@@ -144,8 +144,7 @@ std::string jsonTable(const wfdist::WindRequest& request, const RoseTally& tally
          ", \"limits_mps\": " + jsonArray(limits) + "},\n";
   out += "  \"window\": {\"station\": " + jsonString(stationText(request.requestedStation)) +
          ", \"year\": " + integer(setting.year) + ", \"months\": " +
-         jsonString(std::string(monthNameOf(request.firstMonth)) + "-" +
-                    std::string(monthNameOf(request.lastMonth))) +
+         jsonString(monthWindowText(request)) +
          ", \"hours\": " + (setting.hours ? jsonString(hoursText(*setting.hours)) : "null") +
          ", \"calm_below_mps\": " + (setting.calmBelowMps ? realText(*setting.calmBelowMps) : "null") +
          "},\n";
