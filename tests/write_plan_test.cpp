@@ -9,14 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "recio/edit.h"
 #include "recio/runtime.h"
+#include "scratch.h"
 
 namespace {
 
@@ -46,14 +45,9 @@ constexpr recio::WritePlan kPlans[] = {
     recio::writePlanOf(kCases[4].format, kCases[4].values),
 };
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST(WritePlan, LaysOutTheRecordTheWriteMakes) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "write_plan_test.out").string();
+  const testing_support::ScratchDir dir;
+  const std::string path = dir / "write_plan_test.out";
   std::mt19937 rng(49);
   const std::int32_t kSizes[] = {0, 9, 99, 999, 99999, 999999, 2147483647};
   for (std::size_t c = 0; c < std::size(kCases); ++c) {
@@ -90,7 +84,7 @@ TEST(WritePlan, LaysOutTheRecordTheWriteMakes) {
       });
       for (const int fd : {options.input, options.output, options.error}) ::close(fd);
       ASSERT_EQ(status, 0);
-      ASSERT_EQ(readAll(path), expected + "\r\n") << "case " << c;
+      ASSERT_EQ(testing_support::readFile(path), expected + "\r\n") << "case " << c;
     }
   }
   ::unlink(path.c_str());

@@ -44,7 +44,8 @@ class InputStreamTest : public ::testing::Test {
 
   // The lines of a file holding the bytes, and the error of its stream.
   std::vector<std::string> linesOf(const std::string& bytes, std::string& error,
-                                   std::vector<bool>* tooLong = nullptr) {
+                                   std::vector<bool>* tooLong = nullptr,
+                                   std::vector<std::size_t>* sizes = nullptr) {
     std::FILE* f = std::fopen(path_.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
@@ -56,6 +57,7 @@ class InputStreamTest : public ::testing::Test {
     while (reader.next(line)) {
       lines.emplace_back(line.substr(0, 20));
       if (tooLong) tooLong->push_back(reader.lineTooLong());
+      if (sizes) sizes->push_back(line.size());
     }
     error = in.error();
     return lines;
@@ -135,15 +137,12 @@ TEST_F(InputStreamTest, TooLongIsOverOneMebibyteWhereverTheLineFalls) {
   for (const Case& c : cases)
     for (std::size_t before : {std::size_t(0), std::size_t(1), std::size_t(40000), std::size_t(65535), M - 3}) {
       const std::string text = std::string(before, 'a') + "\n" + std::string(c.holds, 'x') + c.end;
-      std::FILE* f = std::fopen(path_.c_str(), "wb");
-      std::fwrite(text.data(), 1, text.size(), f);
-      std::fclose(f);
-      InputStream in;
-      ASSERT_TRUE(in.open(path_));
-      LineReader reader(in);
+      std::string error;
+      std::vector<bool> tooLong;
+      std::vector<std::size_t> sizes;
+      linesOf(text, error, &tooLong, &sizes);
       std::vector<std::pair<std::size_t, bool>> got;
-      std::string_view line;
-      while (reader.next(line)) got.emplace_back(line.size(), reader.lineTooLong());
+      for (std::size_t i = 0; i < sizes.size(); ++i) got.emplace_back(sizes[i], tooLong[i]);
       const std::vector<std::pair<std::size_t, bool>> expected = {
           {before, false}, {c.tooLong ? M : c.holds, c.tooLong}};
       EXPECT_EQ(got, expected) << c.holds - M << " over, end of " << std::strlen(c.end) << ", after " << before;

@@ -6,31 +6,20 @@
 // to cut right: empty lines, CR LF, a last line without a line end, lines
 // that cannot be read, and lines just under, at and over 1 MiB.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "obsimport/importer.h"
 #include "obsimport/line_reader.h"
+#include "isd_sample.h"
+#include "scratch.h"
 
 namespace obsimport {
 namespace {
-
-// 2020-01-01 00:53, FM-15, wind 190 degrees 7.1 m/s, -3.7 C, cover groups.
-const std::string kLine =
-    "0108720999098762020010100534+40167-105167FM-15+1541KXYZ V0201901N007119999919N016093199-00371-00331"
-    "102051ADDGF10699199199999999999999999GA1031+00900199GA2061+01800199MA1101301099001REMMET069METAR";
-
-std::string put(std::string line, std::size_t column, const std::string& text) {
-  line.replace(column - 1, text.size(), text);
-  return line;
-}
 
 std::string twoDigits(int v) { return std::string{char('0' + v / 10), char('0' + v % 10)}; }
 
@@ -46,21 +35,15 @@ std::ostream& operator<<(std::ostream& os, const Outcome& r) {
 
 class ParallelIsdReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("obsimport-parallel-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   std::string write(const std::string& name, const std::string& bytes) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
+    const std::string path = dir_ / name;
+    testing_support::writeFile(path, bytes);
     return path;
   }
 
   // One run on the inputs; the record file is read back and removed.
   Outcome run(ImportOptions options) {
-    options.output = (dir_ / "out.cmp").string();
+    options.output = dir_ / "out.cmp";
     std::FILE* err = std::tmpfile();
     Outcome r;
     r.status = runImport(options, err, false);
@@ -68,10 +51,7 @@ class ParallelIsdReaderTest : public ::testing::Test {
     char buffer[4096];
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, err)) > 0;) r.err.append(buffer, n);
     std::fclose(err);
-    std::ifstream in(options.output, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    r.out = ss.str();
+    r.out = testing_support::readFile(options.output);
     std::filesystem::remove(options.output);
     return r;
   }
@@ -89,7 +69,7 @@ class ParallelIsdReaderTest : public ::testing::Test {
     }
   }
 
-  std::filesystem::path dir_;
+  testing_support::ScratchDir dir_;
 };
 
 // A file of `lines` lines, hours on from 2019-12-31 with random minutes,
@@ -110,12 +90,12 @@ std::string randomFile(std::mt19937& rng, int lines) {
     } else if (chance(10) && hour > 0) {
       --hour;  // an hour before the latest begun
     }
-    std::string line = put(kLine, 16, std::to_string(year) + twoDigits(month) + twoDigits(day) + twoDigits(hour) +
+    std::string line = with(kLine, 16, std::to_string(year) + twoDigits(month) + twoDigits(day) + twoDigits(hour) +
                                           twoDigits(int(rng() % 60)));
-    line = put(line, 61, twoDigits(int(rng() % 37)) + "0");
-    line = put(line, 66, "00" + twoDigits(int(rng() % 100)));
-    if (chance(5)) line = put(line, 42, "FM-16");
-    if (chance(5)) line = put(line, 61, "9x9");
+    line = with(line, 61, twoDigits(int(rng() % 37)) + "0");
+    line = with(line, 66, "00" + twoDigits(int(rng() % 100)));
+    if (chance(5)) line = with(line, 42, "FM-16");
+    if (chance(5)) line = with(line, 61, "9x9");
     if (chance(3)) line = line.substr(0, rng() % line.size());
     if (chance(3)) line.clear();
     text += line;
@@ -151,7 +131,7 @@ TEST_F(ParallelIsdReaderTest, LinesAroundOneMebibyteAreCutTheSameWay) {
   for (std::size_t holds : {M - 1, M, M + 1, M + 2})
     for (const char* end : {"\n", "\r\n"}) {
       text += (kLine + pad).substr(0, holds) + end;
-      text += put(kLine, 27, "9") + "\n";
+      text += with(kLine, 27, "9") + "\n";
     }
   const std::vector<ParallelSettings> settings = {{2, 65536}, {3, 4096}, {4, M - 1}, {1, M}};
   ImportOptions options;

@@ -12,21 +12,10 @@
 #include "obsimport/isd_line.h"
 #include "obsimport/record_writer.h"
 #include "obsimport/time_format.h"
+#include "isd_sample.h"
 
 namespace obsimport {
 namespace {
-
-// A full-format line: 2020-01-01 00:53, FM-15, wind 190 degrees 7.1 m/s,
-// ceiling missing, -3.7 C, and an additional section.
-const std::string kLine =
-    "0108720999098762020010100534+40167-105167FM-15+1541KXYZ V0201901N007119999919N016093199-00371-00331"
-    "102051ADDGF10699199199999999999999999GA1031+00900199GA2061+01800199MA1101301099001REMMET069METAR";
-
-// The line with the text put at 1-based column `column`.
-std::string with(std::string line, std::size_t column, const std::string& text) {
-  line.replace(column - 1, text.size(), text);
-  return line;
-}
 
 std::string recordOf(const Report& r) {
   char out[RECORD_LENGTH + 2];

@@ -204,7 +204,6 @@ TEST(CardScan, DeclinesWhatOnlyTheGeneralReadKnows) {
       {0, ' '},  {4, '-'},  {8, '+'},  {8, ','},  {38, ' '}, {40, 'J'}, {40, '}'},
       {41, '#'}, {20, '\r'}, {37, '\n'}, {3, '\t'}, {39, '\0'},
   };
-  const WindRequest request = requestFor(1, 12);
   const MonthWindow window(1, 12);
   for (const ScanKernel kernel : kKernels) {
     if (!wfdist::kernelAvailable(kernel)) continue;
@@ -223,7 +222,6 @@ TEST(CardScan, DeclinesWhatOnlyTheGeneralReadKnows) {
     EXPECT_EQ(wfdist::scanPlainCards(shortCard, window, histogram, kernel), 0u);
     EXPECT_EQ(wfdist::scanPlainCards(shortCard.substr(42), window, histogram, kernel), 43u);
   }
-  (void)request;
 }
 
 TEST(CardScan, FoldKeepsTheClassesAndRowsOfTheGeneralTally) {

@@ -165,21 +165,6 @@ def as_frequency(text):
     return "0" + text if text.startswith(".") else text
 
 
-def frequency_page(report):
-    """{code: [class frequencies..., row frequency]}, and the calm fraction."""
-    text = report.decode("ascii").replace("\r", "").replace("\b", "")
-    page = next(p for p in text.split("\f") if "PERCENTAGE OF CALMS" in p)
-    rows = {}
-    for line in page.split("\n"):
-        if line.strip().startswith("TOTAL"):
-            break
-        m = ROW.match(line)
-        if m:
-            rows[int(m.group(1))] = [as_frequency(v) for v in m.group(2).split()]
-    calm = re.search(r"PERCENTAGE OF CALMS = \s*([.0-9]+)", page).group(1)
-    return rows, as_frequency(calm)
-
-
 def pages(report):
     """The count and frequency pages as data: counts[code] = [class counts...,
     row total], count_totals, frequencies[code] = [class frequencies..., row
@@ -436,7 +421,7 @@ def compare_tables(name, got, want):
           "%s: observations %r, expected %r" % (name, got["observations"], want["observations"]))
 
 
-def windrose_tables(args, request_bytes, cards_bytes, options, panel="window"):
+def windrose_tables(args, request_bytes, cards_bytes, options):
     """The table of one windrose run, from its CSV and from its JSON (checked
     to agree), with the JSON document."""
     (cs, cout, cerr), = run_pair([args.windrose], request_bytes, cards_bytes, options + ["--format", "csv", "cards.dat"])
