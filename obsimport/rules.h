@@ -30,6 +30,9 @@ struct HourFields {
   std::optional<int> temperature;    // whole degrees Fahrenheit, -99 to 999
   std::optional<int> totalCover;     // tenths, 0-10
   std::optional<int> opaqueCover;    // tenths, 0-10
+  // The direction varies: a speed above calm and no direction. The record
+  // has no code for it, so the run's choice decides what is written.
+  bool variableWind = false;
   bool operator==(const HourFields&) const = default;
 };
 
@@ -62,5 +65,9 @@ std::optional<int> tenthsFrom(const Decimal& cover, CoverUnit unit);
 // Sets the wind of an hour: a speed of 0 knots is a calm (direction 0
 // whatever the source says); otherwise the direction stands as given.
 void setWind(HourFields& fields, std::optional<int> direction, std::optional<int> knots);
+
+// Sets a wind whose direction varies: a calm when the speed is 0 knots,
+// else the speed with no direction, marked variable.
+void setVariableWind(HourFields& fields, std::optional<int> knots);
 
 }  // namespace obsimport
