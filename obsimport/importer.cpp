@@ -20,6 +20,10 @@ namespace obsimport {
 
 namespace {
 
+// A block's lines that cannot be read past those it keeps come after the
+// last warning shown.
+static_assert(ParallelIsdReader::UNREADABLE_KEPT >= Warnings::SHOWN);
+
 class Import {
  public:
   Import(const ImportOptions& options, std::FILE* err, bool progressBar)
@@ -117,6 +121,9 @@ class Import {
     long before = 0;  // lines of the blocks taken
     while (const DecodedBlock* block = reader.next()) {
       for (const DecodedLine& d : block->reports) take(d.report, before + 1 + long(d.line));
+      counts_.reportsRead += block->unreadableNotKept;
+      counts_.unreadable += block->unreadableNotKept;
+      warnings_.unreadableNotShown(block->unreadableNotKept);
       before += long(block->lines);
       if (block->error != 0)
         return inputFailed(*path_, std::string("cannot be decompressed: read failed: ") + std::strerror(block->error));

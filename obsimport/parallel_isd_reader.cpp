@@ -120,6 +120,7 @@ void ParallelIsdReader::work() {
 void ParallelIsdReader::decode(std::uint64_t index, DecodedBlock& block, std::vector<char>& buffer) const {
   block.reports.clear();
   block.lines = 0;
+  block.unreadableNotKept = 0;
   block.error = 0;
   const std::uint64_t first = index * blockSize_;
   const std::uint64_t last = std::min(size_, first + blockSize_);  // after the block
@@ -169,6 +170,7 @@ void ParallelIsdReader::decode(std::uint64_t index, DecodedBlock& block, std::ve
   }
   if (!readTo(last)) return;
   Report report;  // each reader sets every part of it
+  std::uint32_t unreadable = 0;  // lines of the block that cannot be read
   std::uint64_t line = first;  // where the next line begins
   if (!begins) line = findLf(first, std::min(last, first + held)) + 1;
   while (line < last && line < fileEnd) {
@@ -193,18 +195,22 @@ void ParallelIsdReader::decode(std::uint64_t index, DecodedBlock& block, std::ve
     const bool complete = found || scanned >= fileEnd;
     if (complete && length > 0 && *at(line + length - 1) == '\r') --length;
     const std::uint32_t number = block.lines++;
+    DecodedLine& d = block.reports.emplace_back();
+    d.line = number;
+    bool kept = true;
     if (!complete || length > kMaxLine) {
-      DecodedLine& d = block.reports.emplace_back();
-      d.line = number;
       d.report.kind = PreparedReport::Kind::Unreadable;
       d.report.reason = "longer than 1 MiB";
     } else {
       const std::string_view text(at(line), std::size_t(length));
-      const LineResult r = readIsdLineFastFirst(text, report);
-      DecodedLine& d = block.reports.emplace_back();
-      d.line = number;
-      if (!prepareReport(r, report, how_, d.report)) block.reports.pop_back();
+      kept = prepareReport(readIsdLineFastFirst(text, report), report, how_, d.report);
     }
+    if (kept && d.report.kind == PreparedReport::Kind::Unreadable &&
+        unreadable++ >= ParallelIsdReader::UNREADABLE_KEPT) {
+      kept = false;
+      ++block.unreadableNotKept;
+    }
+    if (!kept) block.reports.pop_back();
     // A line too long to end within the span ends past the block.
     line = found ? lf + 1 : last;
   }

@@ -6,6 +6,11 @@
 // prepareReport), and the blocks are handed on in file order, so what comes
 // out is the same report for report. The threads run ahead of the consumer by a bounded number of
 // blocks: memory stays the same whatever the size of the file.
+//
+// Nor does it grow with the number of lines in a block: a line that is read
+// needs its 105 columns, and of the lines that cannot be read a block keeps
+// the first UNREADABLE_KEPT and only counts the others. No more than that
+// many are ever shown, so a run gives the same warnings as line by line.
 #pragma once
 
 #include <condition_variable>
@@ -34,6 +39,7 @@ struct DecodedLine {
 struct DecodedBlock {
   std::vector<DecodedLine> reports;  // in file order; lines that hold nothing are left out
   std::uint32_t lines = 0;           // the lines that begin in the block
+  std::uint32_t unreadableNotKept = 0;  // lines that cannot be read after the first UNREADABLE_KEPT
   std::uint64_t end = 0;             // the byte of the file after the block
   int error = 0;                     // errno of a failed read; the reports before it stand
 };
@@ -46,6 +52,8 @@ class ParallelIsdReader {
   ~ParallelIsdReader();
   ParallelIsdReader(const ParallelIsdReader&) = delete;
   ParallelIsdReader& operator=(const ParallelIsdReader&) = delete;
+
+  static constexpr std::uint32_t UNREADABLE_KEPT = 10;
 
   // False when no thread could be started: the file is then for the
   // one-thread reader.

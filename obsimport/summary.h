@@ -26,6 +26,8 @@ class Warnings {
   explicit Warnings(std::FILE* err) : err_(err) {}
   void unreadable(const std::string& file, long line, const char* reason);
   void outOfOrder(const std::string& file, long line);
+  // Lines that cannot be read, counted once SHOWN warnings of them are out.
+  void unreadableNotShown(std::uint64_t lines) { unreadable_ += lines; }
   // The counts of the warnings not shown.
   void finish();
 

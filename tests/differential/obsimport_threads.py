@@ -7,7 +7,8 @@ error and exit status must be the same bytes.
 The files are two generated station-years, many read blocks long, with
 damage placed at random and around the block boundaries: lines that cannot
 be read, empty lines, CR LF, reports out of order, a line over 1 MiB and a
-last line without a line end.
+last line without a line end; the last trial adds runs of short lines that
+cannot be read, several blocks long.
 
     obsimport_threads.py OBSIMPORT MAKE_ISD
 """
@@ -68,8 +69,12 @@ def main():
         subprocess.run([sys.executable, make_isd, "--years", "2019-2020", source], check=True)
         with open(source, encoding="ascii") as f:
             lines = f.read().split("\n")[:-1]
-        for trial in range(3):
-            text = "\n".join(damage(rng, list(lines))) + ("\n" if trial != 1 else "")
+        for trial in range(4):
+            damaged = damage(rng, list(lines))
+            if trial == 3:
+                for at in sorted(rng.sample(range(len(damaged)), 3), reverse=True):
+                    damaged[at:at] = ["x", "x\r", ""] * 100000
+            text = "\n".join(damaged) + ("\n" if trial != 1 else "")
             with open(os.path.join(tmp, "in.isd"), "w", encoding="ascii", newline="") as f:
                 f.write(text)
             cases = [

@@ -2,7 +2,8 @@
 """Faults of the host around the programs: inputs far larger than any record,
 lines of any length, data files that cannot be read.
 
-    faults_check.py --wfdist W --sfobex S --windrose R --peak-memory P CHECK
+    faults_check.py --wfdist W --sfobex S --windrose R --peak-memory P
+                    [--obsimport O] CHECK
 
 P is the small starter that runs a program and reports its peak memory.
 
@@ -18,6 +19,9 @@ CHECK is one of:
   file_size_limit a card file under a file-size limit: the write fails with
                   the F6422 report instead of a signal, named on the
                   statement a 1024-byte buffer names
+  short_lines     obsimport on one report and 32 MB of two-byte lines that
+                  cannot be read, a file its threads share: the run of one
+                  thread, with the peak memory of a file of reports as long
 
 Exit status 0 on success, 1 on a failure, 77 when the check cannot run here.
 """
@@ -280,16 +284,48 @@ def file_size_limit(a):
         shutil.rmtree(work)
 
 
+# A full-format report, and the line that cannot be read.
+ISD_REPORT = (b"0108720999098762020010100534+40167-105167FM-15+1541KXYZ V0201901N007119999919N016093199-00371-00331"
+              b"102051ADDGF10699199199999999999999999GA1031+00900199GA2061+01800199MA1101301099001REMMET069METAR")
+SHORT = 32 * 1000 * 1000
+
+
+def short_lines(a):
+    if not a.obsimport:
+        print("skipped: obsimport is not built")
+        return SKIP
+    work = tempfile.mkdtemp()
+    try:
+        for name, filler in (("reports.isd", ISD_REPORT + b"\n"), ("short.isd", b"x\n")):
+            with open(os.path.join(work, name), "wb") as f:
+                f.write(ISD_REPORT + b"\n")
+                f.write(filler * (SHORT // len(filler)))
+        ref = run([a.obsimport, "reports.isd", "-o", "ref.cmp"], work, [b""])
+        check(ref[0] == 0, "obsimport on a file of reports")
+        threads = run([a.obsimport, "short.isd", "-o", "out.cmp"], work, [b""])
+        os.environ["WEATHEROBS_GENERAL_PATH"] = "1"
+        one = run([a.obsimport, "short.isd", "-o", "one.cmp"], work, [b""])
+        del os.environ["WEATHEROBS_GENERAL_PATH"]
+        check(threads[:3] == one[:3] and threads[0] == 0, "short lines: the same run as one thread's")
+        bound = max(MEMORY_BOUND_KIB, ref[3] + GROWTH_BOUND_KIB)
+        check(threads[3] <= bound,
+              f"short lines: peak memory {threads[3]} KiB <= {bound} KiB (reports: {ref[3]} KiB)")
+    finally:
+        shutil.rmtree(work)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--wfdist", required=True)
     ap.add_argument("--sfobex", required=True)
     ap.add_argument("--windrose", required=True)
     ap.add_argument("--peak-memory", required=True)
-    ap.add_argument("check", choices=["long_lines", "huge_card_file", "unreadable", "file_size_limit"])
+    ap.add_argument("--obsimport", default="")
+    ap.add_argument("check", choices=["long_lines", "huge_card_file", "unreadable", "file_size_limit", "short_lines"])
     a = ap.parse_args()
-    for name in ("wfdist", "sfobex", "windrose", "peak_memory"):
-        setattr(a, name, os.path.abspath(getattr(a, name)))
+    for name in ("wfdist", "sfobex", "windrose", "peak_memory", "obsimport"):
+        if getattr(a, name):
+            setattr(a, name, os.path.abspath(getattr(a, name)))
     global PEAK_MEMORY
     PEAK_MEMORY = a.peak_memory
     r = globals()[a.check](a)

@@ -4,9 +4,13 @@
 // every block size down to one byte and any number of threads. The files
 // are made at random from a real-shaped line, with the lines that are hard
 // to cut right: empty lines, CR LF, a last line without a line end, lines
-// that cannot be read, and lines just under, at and over 1 MiB.
+// that cannot be read, and lines just under, at and over 1 MiB. A block of
+// many short lines that cannot be read holds few reports all the same.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -15,6 +19,7 @@
 
 #include "obsimport/importer.h"
 #include "obsimport/line_reader.h"
+#include "obsimport/summary.h"
 #include "isd_sample.h"
 #include "scratch.h"
 
@@ -141,6 +146,39 @@ TEST_F(ParallelIsdReaderTest, LinesAroundOneMebibyteAreCutTheSameWay) {
   expectSameRuns(options, settings, "a long last line without an end");
   options.inputs = {write("last.isd", text + (kLine + pad).substr(0, M) + "\r")};
   expectSameRuns(options, settings, "a last line of 1 MiB and a CR");
+}
+
+// Lines "x" by the thousand, alone or between reports (some out of order),
+// empty lines and CR LF: the warnings shown, their line numbers and the
+// counts are those of one thread, wherever the blocks cut; and a block
+// keeps no more reports than its bytes can hold lines that are read.
+TEST_F(ParallelIsdReaderTest, ManyShortUnreadableLinesGiveTheSameRunInFewReports) {
+  const auto report = [](int hour) { return with(kLine, 24, twoDigits(hour)); };
+  std::string between;
+  for (int i = 0; i < 3000; ++i) {
+    between += i % 97 == 0 ? report(i / 97 % 24) + "\n" : "";
+    between += i % 13 == 0 ? "\n" : i % 11 == 0 ? "x\r\n" : "x\n";
+  }
+  std::string alone = kLine + "\n";
+  for (int i = 0; i < 40000; ++i) alone += "x\n";
+  const std::vector<ParallelSettings> settings = {{2, 64}, {3, 999}, {8, 4096}, {1, 256u << 10}};
+  for (const std::string& text : {alone, between, "x\n" + report(1) + "\n" + alone}) {
+    ImportOptions options;
+    options.inputs = {write("short.isd", text)};
+    expectSameRuns(options, settings, "short lines");
+
+    const int fd = ::open(options.inputs[0].c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    constexpr std::size_t block = 4096;
+    ParallelIsdReader reader(fd, text.size(), Preparation{}, {4, block});
+    std::uint64_t lines = 0;
+    while (const DecodedBlock* b = reader.next()) {
+      EXPECT_LE(b->reports.size(), std::size_t(Warnings::SHOWN) + block / 105 + 1);
+      lines += b->lines;
+    }
+    ::close(fd);
+    EXPECT_EQ(lines, std::uint64_t(std::count(text.begin(), text.end(), '\n')));
+  }
 }
 
 }  // namespace
