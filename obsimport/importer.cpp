@@ -27,8 +27,11 @@ static_assert(ParallelIsdReader::UNREADABLE_KEPT >= Warnings::SHOWN);
 class Import {
  public:
   Import(const ImportOptions& options, std::FILE* err, bool progressBar)
-      : options_(options), preparation_{options.station, options.year}, err_(err), warnings_(err),
-        progress_(err, totalBytes(options.inputs), progressBar) {}
+      : options_(options),
+        preparation_{options.station, options.year},
+        err_(err, progressBar),
+        warnings_(err_),
+        progress_(err_, totalBytes(options.inputs)) {}
 
   int run() {
     if (!output_.open(options_.output)) return fail(output_.error());
@@ -59,7 +62,7 @@ class Import {
   int fail(const std::string& message) {
     progress_.finish();
     output_.abandon();
-    std::fprintf(err_, "obsimport: %s\n", message.c_str());
+    err_.print("obsimport: %s\n", message.c_str());
     return 1;
   }
 
@@ -110,9 +113,9 @@ class Import {
         take(options_.fastPaths ? readIsdLineFastFirst(line, report) : readIsdLine(line, report), report,
              lines.lineNumber());
       }
-      progress_.update(doneBefore_ + stream.bytesTaken());
+      progress_.update(takenBefore_ + stream.bytesTaken(), readBefore_ + stream.bytesRead());
     } while (lines.next(line));
-    doneBefore_ += stream.bytesTaken();
+    inputDone(stream);
     return true;
   }
 
@@ -127,9 +130,10 @@ class Import {
       before += long(block->lines);
       if (block->error != 0)
         return inputFailed(*path_, std::string("cannot be decompressed: read failed: ") + std::strerror(block->error));
-      progress_.update(doneBefore_ + block->end);
+      progress_.update(takenBefore_ + block->end, readBefore_ + block->end);
     }
-    doneBefore_ += size;
+    takenBefore_ += size;
+    readBefore_ += size;
     return true;
   }
 
@@ -170,12 +174,17 @@ class Import {
         continue;
       }
       if (rows.feed(line, lines.lineNumber()) && !row()) return false;
-      progress_.update(doneBefore_ + stream.bytesTaken());
+      progress_.update(takenBefore_ + stream.bytesTaken(), readBefore_ + stream.bytesRead());
     } while (lines.next(line));
     if (rows.finish() && !row()) return false;
-    doneBefore_ += stream.bytesTaken();
+    inputDone(stream);
     if (header) return inputFailed(*path_, "no header row");
     return true;
+  }
+
+  void inputDone(const InputStream& stream) {
+    takenBefore_ += stream.bytesTaken();
+    readBefore_ += stream.bytesRead();
   }
 
   void unreadable(long lineNumber, const char* reason) {
@@ -223,7 +232,7 @@ class Import {
 
   const ImportOptions& options_;
   const Preparation preparation_;
-  std::FILE* err_;
+  LinePrinter err_;
   Warnings warnings_;
   HourSelector selector_;
   Progress progress_;
@@ -231,7 +240,7 @@ class Import {
   Counts counts_;
   const std::string* path_ = nullptr;
   std::string failure_;
-  std::uint64_t doneBefore_ = 0;
+  std::uint64_t takenBefore_ = 0, readBefore_ = 0;  // of the inputs read
 };
 
 }  // namespace

@@ -70,6 +70,7 @@ std::size_t InputStream::read(char* out, std::size_t size) {
       const std::size_t n = std::min(size, blockLength_ - blockPos_);
       std::memcpy(out, block_ + blockPos_, n);
       blockPos_ += n;
+      given_ += n;
       return n;
     }
     // Once the first block is passed on, plain text goes straight into the
@@ -86,6 +87,7 @@ std::size_t InputStream::read(char* out, std::size_t size) {
         return 0;
       }
       taken_ += std::uint64_t(n);
+      given_ += std::uint64_t(n);
       return std::size_t(n);
     }
   }
@@ -136,6 +138,7 @@ std::size_t InputStream::read(char* out, std::size_t size) {
       error_ = std::string("damaged gzip data") + (z_.msg != nullptr ? std::string(" (") + z_.msg + ")" : "");
       return 0;
     }
+    given_ += produced;
     if (produced > 0) return produced;
   }
 }

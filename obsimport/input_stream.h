@@ -35,6 +35,8 @@ class InputStream {
   int descriptor() const { return fd_; }
   // Bytes taken from the file so far (compressed bytes for gzip).
   std::uint64_t bytesTaken() const { return taken_; }
+  // Bytes of the content given out so far (inflated for gzip).
+  std::uint64_t bytesRead() const { return given_; }
 
  private:
   bool fill();  // more raw bytes into the block; false at the end or on an error
@@ -51,7 +53,7 @@ class InputStream {
   bool zInit_ = false;
   unsigned char block_[1 << 16];
   std::size_t blockLength_ = 0, blockPos_ = 0;
-  std::uint64_t taken_ = 0;
+  std::uint64_t taken_ = 0, given_ = 0;
   std::string error_;
 };
 

@@ -1,32 +1,48 @@
 #include "obsimport/progress.h"
 
+#include <cinttypes>
+#include <cstdio>
+#include <limits>
+
 namespace obsimport {
 
 namespace {
 constexpr int kWidth = 40;
+constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint64_t kMegabyte = 1000 * 1000;
+}  // namespace
+
+Progress::Progress(LinePrinter& printer, std::uint64_t total)
+    : printer_(printer), total_(total), nextTaken_(kNever), nextRead_(kNever) {
+  if (!printer.terminal()) return;
+  if (total >= LARGE_INPUT)
+    nextTaken_ = 0;
+  else
+    nextRead_ = LARGE_INPUT;
 }
 
-Progress::Progress(std::FILE* err, std::uint64_t total, bool enabled)
-    : err_(err), total_(total), enabled_(enabled && total >= LARGE_INPUT) {}
-
-void Progress::update(std::uint64_t done) {
-  if (!enabled_) return;
-  const int percent = int(done >= total_ ? 100 : done * 100 / total_);
-  if (percent == shown_) return;
-  shown_ = percent;
-  char bar[kWidth + 1];
-  const int filled = percent * kWidth / 100;
-  for (int i = 0; i < kWidth; ++i) bar[i] = i < filled ? '#' : '.';
-  bar[kWidth] = '\0';
-  std::fprintf(err_, "\robsimport [%s] %3d%%", bar, percent);
-  std::fflush(err_);
+void Progress::draw(std::uint64_t taken, std::uint64_t read) {
+  char text[kWidth + 64];
+  const std::uint64_t megabytes = read / kMegabyte;
+  nextRead_ = (megabytes + 1) * kMegabyte;
+  if (total_ == 0) {  // no input of a known size
+    std::snprintf(text, sizeof text, "obsimport %" PRIu64 " MB read", megabytes);
+  } else {
+    const int percent = int(taken >= total_ ? 100 : taken * 100 / total_);
+    nextTaken_ = percent == 100 ? kNever : (std::uint64_t(percent + 1) * total_ + 99) / 100;
+    char bar[kWidth + 1];
+    const int filled = percent * kWidth / 100;
+    for (int i = 0; i < kWidth; ++i) bar[i] = i < filled ? '#' : '.';
+    bar[kWidth] = '\0';
+    std::snprintf(text, sizeof text, "obsimport [%s] %3d%% %6" PRIu64 " MB read", bar, percent,
+                  megabytes);
+  }
+  printer_.status(text);
 }
 
 void Progress::finish() {
-  if (!enabled_ || shown_ < 0) return;
-  std::fprintf(err_, "\r%*s\r", kWidth + 20, "");
-  std::fflush(err_);
-  shown_ = -1;
+  printer_.clearStatus();
+  nextTaken_ = nextRead_ = kNever;
 }
 
 }  // namespace obsimport

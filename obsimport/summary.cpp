@@ -18,29 +18,30 @@ void Counts::countMissing(std::uint8_t missing) {
 
 void Warnings::unreadable(const std::string& file, long line, const char* reason) {
   if (++unreadable_ <= std::uint64_t(SHOWN))
-    std::fprintf(err_, "obsimport: %s:%ld: cannot be read (%s); skipped\n", file.c_str(), line, reason);
+    err_.print("obsimport: %s:%ld: cannot be read (%s); skipped\n", file.c_str(), line, reason);
 }
 
 void Warnings::outOfOrder(const std::string& file, long line) {
   if (++outOfOrder_ <= std::uint64_t(SHOWN))
-    std::fprintf(err_, "obsimport: %s:%ld: report for an hour before the latest hour begun; skipped\n",
-                 file.c_str(), line);
+    err_.print("obsimport: %s:%ld: report for an hour before the latest hour begun; skipped\n",
+               file.c_str(), line);
 }
 
 void Warnings::finish() {
   if (unreadable_ > std::uint64_t(SHOWN))
-    std::fprintf(err_, "obsimport: %" PRIu64 " more lines that cannot be read, not shown\n",
-                 unreadable_ - SHOWN);
+    err_.print("obsimport: %" PRIu64 " more lines that cannot be read, not shown\n",
+               unreadable_ - SHOWN);
   if (outOfOrder_ > std::uint64_t(SHOWN))
-    std::fprintf(err_, "obsimport: %" PRIu64 " more reports out of order, not shown\n", outOfOrder_ - SHOWN);
+    err_.print("obsimport: %" PRIu64 " more reports out of order, not shown\n",
+               outOfOrder_ - SHOWN);
 }
 
-void printSummary(std::FILE* err, const Counts& c, bool dropIncompleteWind) {
-  const auto line = [err](const char* label, std::uint64_t n) {
-    std::fprintf(err, "  %-38s %10" PRIu64 "\n", label, n);
+void printSummary(LinePrinter& err, const Counts& c, bool dropIncompleteWind) {
+  const auto line = [&err](const char* label, std::uint64_t n) {
+    err.print("  %-38s %10" PRIu64 "\n", label, n);
   };
   const std::uint64_t skipped = c.typeNotUsed + c.outsideYear + c.outOfOrder + c.unreadable;
-  std::fprintf(err, "obsimport: summary\n");
+  err.print("obsimport: summary\n");
   line("reports read", c.reportsRead);
   line("  used, one for each hour", c.used);
   line("  not the nearest to their hour", c.reportsRead - c.used - skipped);
@@ -57,10 +58,9 @@ void printSummary(std::FILE* err, const Counts& c, bool dropIncompleteWind) {
   line("  with no total cover", c.missingTotalCover);
   line("  with no opaque cover", c.missingOpaqueCover);
   if (c.hoursWritten > 0 && c.noWind * 2 > c.hoursWritten)
-    std::fprintf(err,
-                 "obsimport: warning: %" PRIu64 " of the %" PRIu64
-                 " hours written have no wind; wfdist would count them as calms\n",
-                 c.noWind, c.hoursWritten);
+    err.print("obsimport: warning: %" PRIu64 " of the %" PRIu64
+              " hours written have no wind; wfdist would count them as calms\n",
+              c.noWind, c.hoursWritten);
 }
 
 }  // namespace obsimport

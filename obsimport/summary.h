@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
+#include "obsimport/line_printer.h"
 
 namespace obsimport {
 
@@ -23,7 +23,7 @@ struct Counts {
 
 class Warnings {
  public:
-  explicit Warnings(std::FILE* err) : err_(err) {}
+  explicit Warnings(LinePrinter& err) : err_(err) {}
   void unreadable(const std::string& file, long line, const char* reason);
   void outOfOrder(const std::string& file, long line);
   // Lines that cannot be read, counted once SHOWN warnings of them are out.
@@ -34,10 +34,10 @@ class Warnings {
   static constexpr int SHOWN = 10;
 
  private:
-  std::FILE* err_;
+  LinePrinter& err_;
   std::uint64_t unreadable_ = 0, outOfOrder_ = 0;
 };
 
-void printSummary(std::FILE* err, const Counts& c, bool dropIncompleteWind);
+void printSummary(LinePrinter& err, const Counts& c, bool dropIncompleteWind);
 
 }  // namespace obsimport
