@@ -201,6 +201,7 @@ class Import {
   void take(const PreparedReport& report, long lineNumber) {
     using Kind = PreparedReport::Kind;
     if (report.kind == Kind::Unreadable) return unreadable(lineNumber, report.reason);
+    if (!options_.station) warnings_.station(*path_, lineNumber, report.station);
     ++counts_.reportsRead;
     if (report.kind == Kind::TypeNotUsed) {
       ++counts_.typeNotUsed;

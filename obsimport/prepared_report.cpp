@@ -43,6 +43,7 @@ bool prepareReport(const LineResult& line, Report& report, const Preparation& ho
     out.reason = "no station number in its ids";
     return true;
   }
+  out.station = report.station;
   out.time = report.time;
   out.hour = nearestHour(report.time);
   if (report.typeNotUsed) {

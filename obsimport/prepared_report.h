@@ -41,6 +41,7 @@ struct PreparedReport {
   std::int64_t time = 0;  // seconds, see civil_time.h
   std::int64_t hour = 0;  // the hour it belongs to
   const char* reason = "";
+  std::int32_t station = -1;  // of the record, for every kind but Unreadable
   Kind kind = Kind::Report;
   std::uint8_t missing = 0;  // MissingField bits
   char record[RECORD_LENGTH + 2];  // with CR LF, for kind Report

@@ -27,6 +27,17 @@ void Warnings::outOfOrder(const std::string& file, long line) {
                file.c_str(), line);
 }
 
+void Warnings::otherStation(const std::string& file, long line, int station) {
+  const int before = station_;
+  station_ = station;
+  if (!stations_.insert(station).second || before < 0) return;
+  if (++otherStations_ <= std::uint64_t(SHOWN))
+    err_.print(
+        "obsimport: %s:%ld: station %d after station %d; the records of one stream should be of "
+        "one station\n",
+        file.c_str(), line, station, before);
+}
+
 void Warnings::finish() {
   if (unreadable_ > std::uint64_t(SHOWN))
     err_.print("obsimport: %" PRIu64 " more lines that cannot be read, not shown\n",
@@ -34,6 +45,8 @@ void Warnings::finish() {
   if (outOfOrder_ > std::uint64_t(SHOWN))
     err_.print("obsimport: %" PRIu64 " more reports out of order, not shown\n",
                outOfOrder_ - SHOWN);
+  if (otherStations_ > std::uint64_t(SHOWN))
+    err_.print("obsimport: %" PRIu64 " more stations, not shown\n", otherStations_ - SHOWN);
 }
 
 void printSummary(LinePrinter& err, const Counts& c, bool dropIncompleteWind) {

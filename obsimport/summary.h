@@ -1,9 +1,11 @@
-// What a run counts, the warnings about single lines (at most ten of each
-// kind shown, then a count), and the summary on standard error at the end.
+// What a run counts, the warnings about single lines and reports (at most
+// ten of each kind shown, then a count), and the summary on standard error
+// at the end.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "obsimport/line_printer.h"
 
@@ -26,6 +28,11 @@ class Warnings {
   explicit Warnings(LinePrinter& err) : err_(err) {}
   void unreadable(const std::string& file, long line, const char* reason);
   void outOfOrder(const std::string& file, long line);
+  // The station of a report of the stream: a warning at each station not
+  // seen before in it, after the first.
+  void station(const std::string& file, long line, int station) {
+    if (station != station_) otherStation(file, line, station);
+  }
   // Lines that cannot be read, counted once SHOWN warnings of them are out.
   void unreadableNotShown(std::uint64_t lines) { unreadable_ += lines; }
   // The counts of the warnings not shown.
@@ -34,8 +41,12 @@ class Warnings {
   static constexpr int SHOWN = 10;
 
  private:
+  void otherStation(const std::string& file, long line, int station);
+
   LinePrinter& err_;
-  std::uint64_t unreadable_ = 0, outOfOrder_ = 0;
+  std::uint64_t unreadable_ = 0, outOfOrder_ = 0, otherStations_ = 0;
+  int station_ = -1;                  // of the latest report
+  std::unordered_set<int> stations_;  // every station of the stream
 };
 
 void printSummary(LinePrinter& err, const Counts& c, bool dropIncompleteWind);

@@ -90,6 +90,20 @@ def main():
     bad[at] = bad[at][:60] + "27O1N00501" + bad[at][70:]
     case("isd_unreadable_lines", ["--station", "4711", "in.isd"], {"in.isd": text(bad)})
 
+    # Reports of other stations in one stream, within an input and across
+    # two: a warning at each station not seen before (a station back again
+    # is not one), ten shown, then a count; none when --station names the
+    # station of every record.
+    def of(station, lines):
+        return [line[:10] + "%05d" % station + line[15:] for line in lines]
+
+    mixed = two_days[:4] + of(72053, two_days[4:6]) + two_days[6:8]
+    for k in range(11):
+        mixed += of(72060 + k, two_days[8 + 2 * k:10 + 2 * k])
+    stations = {"a.isd": text(mixed), "b.isd": text(of(72054, two_days[30:34]))}
+    case("isd_stations_in_one_stream", ["a.isd", "b.isd"], stations)
+    case("isd_stations_given_station", ["--station", "9876", "a.isd", "b.isd"], stations)
+
     case("generic_semicolons", [
         "--time", "MESS_DATUM", "--time-format", "%Y%m%d%H", "--dir", "D", "--speed", "F", "--speed-unit", "m/s",
         "--delimiter", ";", "--missing", "-999", "--station", "2667", "wind.txt"],
