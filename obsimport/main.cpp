@@ -10,8 +10,11 @@
 
 #include "obsimport/importer.h"
 #include "obsimport/options.h"
+#include "recio/standard_streams.h"
 
 int main(int argc, char** argv) {
+  // Before anything is opened: a file must never get descriptor 0, 1 or 2.
+  recio::holdClosedStandardStreams();
   try {
     obsimport::CommandLine line = obsimport::readCommandLine(argc, argv);
     if (line.outcome == obsimport::CommandLine::Exit) return line.status;

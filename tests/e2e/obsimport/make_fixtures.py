@@ -26,7 +26,7 @@ def isd_lines(*args):
     return lines
 
 
-def case(name, args, files):
+def case(name, args, files, stdin=None, setup=None, redirect=None):
     folder = os.path.join(HERE, name)
     os.makedirs(os.path.join(folder, "files"), exist_ok=True)
     with open(os.path.join(folder, "args"), "w") as f:
@@ -34,6 +34,10 @@ def case(name, args, files):
     for file_name, data in files.items():
         with open(os.path.join(folder, "files", file_name), "wb") as f:
             f.write(data if isinstance(data, bytes) else data.encode("ascii"))
+    for extra, data in (("stdin", stdin), ("setup", setup), ("redirect", redirect)):
+        if data is not None:
+            with open(os.path.join(folder, extra), "w") as f:
+                f.write(data)
 
 
 def text(lines):
@@ -79,6 +83,9 @@ def main():
     year_start = isd_lines("--year", "2020", "--days", "1")
     case("isd_gzip_two_inputs_one_year", ["--year", "2020", "2019.gz", "2020.isd", "-o", "out.cmp"],
          {"2019.gz": gzip.compress(text(year_end).encode(), mtime=0), "2020.isd": text(year_start)})
+    # A closed standard error is not the output file's descriptor.
+    case("stderr_closed", ["station.isd", "-o", "out.cmp"], {"station.isd": text(two_days[:3])},
+         redirect="stderr-closed\n")
 
     # Lines that cannot be read, and reports out of order, among good ones.
     bad = list(two_days[:30])
