@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cinttypes>
 #include <cstring>
 
 #include "obsimport/csv_rows.h"
@@ -28,21 +29,35 @@ class Import {
 
   int run() {
     if (!output_.open(options_.output)) return fail(output_.error());
-    for (const std::string& input : options_.inputs)
-      if (!readInput(input)) return fail(failure_);
-    if (const Hour* last = selector_.finish()) writeHour(*last);
-    progress_.finish();
-    warnings_.finish();
-    printSummary(err_, counts_, options_.dropIncompleteWind);
-    if (!output_.error().empty()) return fail(output_.error());
-    if (counts_.hoursWritten == 0) return fail("nothing written: no hour has a usable report");
-    if (!output_.commit()) return fail(output_.error());
-    return 0;
+    try {
+      return importAll();
+    } catch (const OutputFailed&) {
+      return fail(output_.error());
+    }
   }
 
   const Counts& counts() const { return counts_; }
 
  private:
+  // The output has failed: the run ends at once, with no summary of
+  // records that did not reach it.
+  struct OutputFailed {};
+
+  int importAll() {
+    for (const std::string& input : options_.inputs)
+      if (!readInput(input)) return fail(failure_);
+    if (const Hour* last = selector_.finish()) writeHour(*last);
+    progress_.finish();
+    warnings_.finish();
+    if (counts_.hoursWritten == 0) {
+      printSummary(err_, counts_, options_.dropIncompleteWind);
+      return fail("nothing written: no hour has a usable report");
+    }
+    if (!output_.commit()) return fail(output_.error());
+    printSummary(err_, counts_, options_.dropIncompleteWind);
+    return 0;
+  }
+
   static std::uint64_t totalBytes(const std::vector<std::string>& inputs) {
     std::uint64_t total = 0;
     for (const std::string& path : inputs) {
@@ -56,6 +71,11 @@ class Import {
     progress_.finish();
     output_.abandon();
     std::fprintf(err_, "obsimport: %s\n", message.c_str());
+    const std::uint64_t records = output_.bytesWritten() / (RECORD_LENGTH + 2);
+    if (output_.streamed() && records > 0)
+      std::fprintf(err_,
+                   "obsimport: %" PRIu64 " records had been written to %s before the failure\n",
+                   records, output_.name().c_str());
     return 1;
   }
 
@@ -209,7 +229,7 @@ class Import {
       ++counts_.droppedIncompleteWind;
       return;
     }
-    output_.write(hour.report.record, sizeof hour.report.record);
+    if (!output_.write(hour.report.record, sizeof hour.report.record)) throw OutputFailed{};
     ++counts_.hoursWritten;
     counts_.countMissing(hour.report.missing);
   }

@@ -142,6 +142,8 @@ def main():
          {"good.isd": text(two_days[:10]), "cut.gz": whole[: len(whole) // 2], "out.cmp": "old contents\r\n"})
     case("fail_data_after_gzip", ["in.gz"], {"in.gz": whole + b"\n"})
     case("fail_not_recognised", ["notes.txt", "-o", "out.cmp"], {"notes.txt": "just some notes\n"})
+    # The output fails: no summary of hours that never reached it.
+    case("fail_stdout_full", ["station.isd"], {"station.isd": text(two_days)}, redirect="stdout-full\n")
     case("fail_missing_input", ["station.isd", "nowhere.isd"], {"station.isd": text(two_days[:3])})
     case("fail_nothing_written", ["--year", "1999", "-o", "out.cmp", "station.isd"], {"station.isd": text(two_days[:3])})
     case("usage_generic_without_station", ["--time", "t", "--dir", "d", "--speed", "s", "--speed-unit", "knots", "x.csv"], {})
