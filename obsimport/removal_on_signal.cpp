@@ -31,9 +31,12 @@ void installHandlers() {
   action.sa_handler = removeAndEnd;
   sigemptyset(&action.sa_mask);
   for (int s : kSignals) sigaddset(&action.sa_mask, s);
+  // Only where the default would end the run: a signal ignored, or one the
+  // process running the import handles itself, is left as it is.
   for (int s : kSignals) {
     struct sigaction old {};
-    if (::sigaction(s, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
+    if (::sigaction(s, nullptr, &old) == 0 && (old.sa_flags & SA_SIGINFO) == 0 &&
+        old.sa_handler == SIG_DFL)
       ::sigaction(s, &action, nullptr);
   }
 }

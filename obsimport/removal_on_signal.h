@@ -2,7 +2,7 @@
 // run: the handler unlinks the name prepared beforehand (async-signal-safe),
 // then ends the process by that same signal, as the host expects of a
 // command that is interrupted. A signal the run was started with ignored
-// (nohup) stays ignored.
+// (nohup), or one the process already handles, is left as it is.
 #pragma once
 
 #include <string>
