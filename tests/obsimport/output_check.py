@@ -96,10 +96,17 @@ def targets(obsimport, work):
     if os.geteuid() == 0:
         dev = os.path.join(work, "null")
         os.mknod(dev, 0o666 | stat.S_IFCHR, os.makedev(1, 3))
-        r = run("null")
-        st = os.lstat(dev)
-        check(r.returncode == 0 and stat.S_ISCHR(st.st_mode) and st.st_rdev == os.makedev(1, 3),
-              "-o a character device: written, still the device (status %d)" % r.returncode)
+        try:
+            open(dev, "wb").close()
+            usable = True
+        except OSError:  # a scratch file system mounted without devices
+            usable = False
+            print("skipped: -o a device node, the scratch folder's file system allows none")
+        if usable:
+            r = run("null")
+            st = os.lstat(dev)
+            check(r.returncode == 0 and stat.S_ISCHR(st.st_mode) and st.st_rdev == os.makedev(1, 3),
+                  "-o a character device: written, still the device (status %d)" % r.returncode)
         os.remove(dev)
     else:
         print("skipped: -o a device node made with mknod needs root")
