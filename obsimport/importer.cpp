@@ -1,8 +1,11 @@
 #include "obsimport/importer.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cinttypes>
 #include <cstring>
+#include <memory>
 
 #include "obsimport/csv_rows.h"
 #include "obsimport/fast_isd_line.h"
@@ -35,26 +38,70 @@ class Import {
 
   int run() {
     if (!output_.open(options_.output)) return fail(output_.error());
-    for (const std::string& input : options_.inputs)
-      if (!readInput(input)) return fail(failure_);
-    if (const Hour* last = selector_.finish()) writeHour(*last);
-    progress_.finish();
-    warnings_.finish();
-    printSummary(err_, counts_, options_.dropIncompleteWind);
-    if (!output_.error().empty()) return fail(output_.error());
-    if (counts_.hoursWritten == 0) return fail("nothing written: no hour has a usable report");
-    if (!output_.commit()) return fail(output_.error());
-    return 0;
+    try {
+      return importAll();
+    } catch (const OutputFailed&) {
+      return fail(output_.error());
+    }
   }
 
   const Counts& counts() const { return counts_; }
 
  private:
+  // An input opened and its first line read, which tells its format.
+  struct OpenedInput {
+    InputStream stream;
+    LineReader lines{stream};
+    std::string_view first;
+    InputFormat format = InputFormat::Unknown;
+  };
+
+  // The output has failed: the run ends at once, with no summary of
+  // records that did not reach it.
+  struct OutputFailed {};
+
+  int importAll() {
+    // Every input is opened and recognised before the first record is
+    // written, so that one that cannot be opened, is a directory or is not
+    // recognised fails the run with nothing written. A file is closed again
+    // and opened anew when its turn comes, so that thousands of inputs are
+    // never open at once; standard input or a pipe cannot be read twice and
+    // stays open, with its first line, until then.
+    std::vector<std::unique_ptr<OpenedInput>> held(options_.inputs.size());
+    for (std::size_t i = 0; i < options_.inputs.size(); ++i) {
+      std::unique_ptr<OpenedInput> in = openInput(options_.inputs[i]);
+      if (!in) return fail(failure_);
+      std::uint64_t size = 0;
+      if (options_.inputs[i] == "-" || !isRegularFile(in->stream.descriptor(), size))
+        held[i] = std::move(in);
+    }
+    for (std::size_t i = 0; i < options_.inputs.size(); ++i) {
+      std::unique_ptr<OpenedInput> in =
+          held[i] ? std::move(held[i]) : openInput(options_.inputs[i]);
+      if (!in || !readInput(*in, options_.inputs[i])) return fail(failure_);
+    }
+    if (const Hour* last = selector_.finish()) writeHour(*last);
+    progress_.finish();
+    warnings_.finish();
+    if (counts_.hoursWritten == 0) {
+      printSummary(err_, counts_, options_.dropIncompleteWind);
+      return fail("nothing written: no hour has a usable report");
+    }
+    if (!output_.commit()) return fail(output_.error());
+    printSummary(err_, counts_, options_.dropIncompleteWind);
+    return 0;
+  }
+
+  static std::string nameOf(const std::string& path) {
+    return path == "-" ? "standard input" : path;
+  }
+
   static std::uint64_t totalBytes(const std::vector<std::string>& inputs) {
     std::uint64_t total = 0;
     for (const std::string& path : inputs) {
       struct stat st {};
-      if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) total += std::uint64_t(st.st_size);
+      const int got = path == "-" ? ::fstat(STDIN_FILENO, &st) : ::stat(path.c_str(), &st);
+      if (got == 0 && S_ISREG(st.st_mode)) total += std::uint64_t(st.st_size);
     }
     return total;
   }
@@ -63,6 +110,10 @@ class Import {
     progress_.finish();
     output_.abandon();
     err_.print("obsimport: %s\n", message.c_str());
+    const std::uint64_t records = output_.bytesWritten() / (RECORD_LENGTH + 2);
+    if (output_.streamed() && records > 0)
+      err_.print("obsimport: %" PRIu64 " records had been written to %s before the failure\n", records,
+                 output_.name().c_str());
     return 1;
   }
 
@@ -71,36 +122,52 @@ class Import {
     return false;
   }
 
-  bool readInput(const std::string& path) {
-    InputStream stream;
-    if (!stream.open(path)) return inputFailed(path, "cannot be opened: " + stream.error());
-    LineReader lines(stream);
-    std::string_view line;
+  std::unique_ptr<OpenedInput> openInput(const std::string& path) {
+    auto in = std::make_unique<OpenedInput>();
+    if (path == "-")
+      in->stream.attach(STDIN_FILENO);
+    else if (!in->stream.open(path))
+      return opening(path, in->stream.error());
     bool any = false;
-    while (lines.next(line))
-      if (!line.empty()) {
+    while (in->lines.next(in->first))
+      if (!in->first.empty()) {
         any = true;
         break;
       }
-    if (stream.failed()) return inputFailed(path, "cannot be decompressed: " + stream.error());
-    if (!any) return inputFailed(path, "holds no lines");
-    const InputFormat format = recogniseFormat(line, options_.generic.given());
-    if (format == InputFormat::Unknown)
-      return inputFailed(path,
-                         "not recognised: neither ISD full format nor global-hourly CSV (a generic CSV "
-                         "needs --time or --date-parts)");
-    path_ = &path;
+    if (in->stream.failed()) return opening(path, "cannot be decompressed: " + in->stream.error());
+    if (!any) return opening(path, "holds no lines");
+    in->format = recogniseFormat(in->first, options_.generic.given());
+    if (in->format == InputFormat::Unknown)
+      return opening(path,
+                     "not recognised: neither ISD full format nor global-hourly CSV (a generic CSV "
+                     "needs --time or --date-parts)");
+    return in;
+  }
+
+  std::unique_ptr<OpenedInput> opening(const std::string& path, const std::string& why) {
+    inputFailed(nameOf(path), why);
+    return nullptr;
+  }
+
+  bool readInput(OpenedInput& in, const std::string& path) {
+    InputStream& stream = in.stream;
+    LineReader& lines = in.lines;
+    const std::string_view line = in.first;
+    const InputFormat format = in.format;
+    name_ = nameOf(path);
+    path_ = &name_;
     bool ok = true;
     std::uint64_t size = 0;
+    // Standard input is read as a stream, from where it stands.
     if (format == InputFormat::IsdFullFormat && options_.fastPaths && !stream.compressed() &&
-        isRegularFile(stream.descriptor(), size)) {
+        path != "-" && isRegularFile(stream.descriptor(), size)) {
       ParallelIsdReader reader(stream.descriptor(), size, preparation_, options_.parallel);
       if (reader.started()) return readIsd(reader, size);
     }
     if (format == InputFormat::IsdFullFormat) ok = readIsd(stream, lines, line);
     else ok = readCsv(stream, lines, line, format);
     if (!ok) return false;
-    if (stream.failed()) return inputFailed(path, "cannot be decompressed: " + stream.error());
+    if (stream.failed()) return inputFailed(*path_, "cannot be decompressed: " + stream.error());
     return true;
   }
 
@@ -226,7 +293,7 @@ class Import {
       ++counts_.droppedIncompleteWind;
       return;
     }
-    output_.write(hour.report.record, sizeof hour.report.record);
+    if (!output_.write(hour.report.record, sizeof hour.report.record)) throw OutputFailed{};
     ++counts_.hoursWritten;
     counts_.countMissing(hour.report.missing);
   }
@@ -239,6 +306,7 @@ class Import {
   Progress progress_;
   RecordOutput output_;
   Counts counts_;
+  std::string name_;  // of the input read
   const std::string* path_ = nullptr;
   std::string failure_;
   std::uint64_t takenBefore_ = 0, readBefore_ = 0;  // of the inputs read

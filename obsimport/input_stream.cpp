@@ -1,6 +1,7 @@
 #include "obsimport/input_stream.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,10 +21,16 @@ void InputStream::close() {
 bool InputStream::open(const std::string& path) {
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) {
-    error_ = std::strerror(errno);
+    error_ = std::string("cannot be opened: ") + std::strerror(errno);
     return false;
   }
   owned_ = true;
+  struct stat st {};
+  if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    error_ = "is a directory";
+    close();
+    return false;
+  }
   return true;
 }
 

@@ -19,7 +19,8 @@ class InputStream {
   InputStream(const InputStream&) = delete;
   InputStream& operator=(const InputStream&) = delete;
 
-  // Opens a file; false, with `error()`, when it cannot be opened.
+  // Opens a file; false, with `error()`, when it cannot be opened
+  // ("cannot be opened: ...") or is a directory ("is a directory").
   bool open(const std::string& path);
   // Reads from an open descriptor, which stays the caller's.
   void attach(int fd);

@@ -2,6 +2,7 @@
 // compressed records that sfobex expands.
 //
 //   obsimport [OPTIONS] INPUT... [-o OUT.CMP]
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,8 +11,14 @@
 
 #include "obsimport/importer.h"
 #include "obsimport/options.h"
+#include "recio/standard_streams.h"
 
 int main(int argc, char** argv) {
+  // Before anything is opened: a file must never get descriptor 0, 1 or 2.
+  recio::holdClosedStandardStreams();
+  // A file grown past the host's size limit fails its write, with a
+  // message, instead of ending the run by a signal.
+  ::signal(SIGXFSZ, SIG_IGN);
   try {
     obsimport::CommandLine line = obsimport::readCommandLine(argc, argv);
     if (line.outcome == obsimport::CommandLine::Exit) return line.status;

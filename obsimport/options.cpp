@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -127,6 +128,8 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
     return usageError(e.what());
   }
 
+  if (std::count(o.inputs.begin(), o.inputs.end(), "-") > 1)
+    return usageError("- (standard input) may be given only once");
   if (station >= 0) o.station = station;
   if (year >= 0) o.year = year;
   if (!dateParts.empty()) {

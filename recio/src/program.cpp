@@ -1,6 +1,5 @@
 #include "recio/program.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "error_report.h"
+#include "recio/standard_streams.h"
 
 namespace recio {
 
@@ -27,21 +27,6 @@ int runProgram(RunOptions options, const std::function<void(Runtime&)>& body) {
 }
 
 namespace {
-
-// A standard stream that is not open must not be taken by a file the run
-// opens: it is held by a stand-in that reads as empty and refuses writes,
-// so a missing input reads as its end and a missing output is an error.
-void holdClosedStandardStreams() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-      const int stand = ::open("/dev/null", O_RDONLY);
-      if (stand >= 0 && stand != fd) {
-        ::dup2(stand, fd);
-        ::close(stand);
-      }
-    }
-  }
-}
 
 // "--help" or "--version": the text on standard output, exit status 0.
 int describe(const ProgramInfo& info, std::string_view asked) {

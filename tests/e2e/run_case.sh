@@ -17,7 +17,9 @@
 #                     stdout-closed  standard output is not open
 #                     stdout-full    standard output is a device that is always full
 #                     stdout-pipe    standard output is a pipe (read into the compared output)
-#                   (stdout-closed and stdout-full leave nothing to compare on standard output)
+#                     stderr-closed  standard error is not open
+#                   (stdout-closed and stdout-full leave nothing to compare on standard output,
+#                   stderr-closed nothing on standard error)
 set -u
 program=$1
 case_dir=$(cd "$2" && pwd)
@@ -40,6 +42,7 @@ redirect=""
 [ -f "$case_dir/redirect" ] && redirect=" $(tr '\n' ' ' < "$case_dir/redirect") "
 has() { [[ "$redirect" == *" $1 "* ]]; }
 : > "$scratch/.stdout"
+: > "$scratch/.stderr"
 run() {
   if has stdin-closed; then "$program" "${args[@]}" <&-; else "$program" "${args[@]}" < "$stdin_file"; fi
 }
@@ -48,6 +51,9 @@ if has stdout-closed; then
   status=$?
 elif has stdout-full; then
   run > /dev/full 2> "$scratch/.stderr"
+  status=$?
+elif has stderr-closed; then
+  run > "$scratch/.stdout" 2>&-
   status=$?
 elif has stdout-pipe; then
   run 2> "$scratch/.stderr" | cat > "$scratch/.stdout"

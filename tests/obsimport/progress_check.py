@@ -14,11 +14,11 @@ import sys
 import tempfile
 
 
-def on_terminal(obsimport, input_path):
+def on_terminal(obsimport, input_path, stdin=None):
     """Runs obsimport with standard error on a pseudo-terminal: its status and
     everything it wrote there."""
     master, slave = pty.openpty()
-    p = subprocess.Popen([obsimport, input_path], stdout=subprocess.DEVNULL, stderr=slave)
+    p = subprocess.Popen([obsimport, input_path], stdin=stdin, stdout=subprocess.DEVNULL, stderr=slave)
     os.close(slave)
     seen = b""
     while True:
@@ -69,6 +69,12 @@ def main():
         shown = screen(seen)
         if shown[0] != b"obsimport: summary" or any(b"obsimport [" in l for l in shown):
             failures.append("the bar is not cleared before the summary: %r" % shown[:2])
+
+        # Standard input as the input: its bytes are the ones counted.
+        with open(large, "rb") as f:
+            status, seen = on_terminal(obsimport, "-", stdin=f)
+        if status != 0 or b"\robsimport [" not in seen or b"] 100%" not in seen:
+            failures.append("no progress bar for standard input: status %d, %r" % (status, seen[:200]))
 
         r = subprocess.run([obsimport, large], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         if r.returncode != 0 or b"\r" in r.stderr or not r.stderr.startswith(b"obsimport: summary"):

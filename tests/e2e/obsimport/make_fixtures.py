@@ -26,7 +26,7 @@ def isd_lines(*args):
     return lines
 
 
-def case(name, args, files):
+def case(name, args, files, stdin=None, setup=None, redirect=None):
     folder = os.path.join(HERE, name)
     os.makedirs(os.path.join(folder, "files"), exist_ok=True)
     with open(os.path.join(folder, "args"), "w") as f:
@@ -34,6 +34,10 @@ def case(name, args, files):
     for file_name, data in files.items():
         with open(os.path.join(folder, "files", file_name), "wb") as f:
             f.write(data if isinstance(data, bytes) else data.encode("ascii"))
+    for extra, data in (("stdin", stdin), ("setup", setup), ("redirect", redirect)):
+        if data is not None:
+            with open(os.path.join(folder, extra), "w") as f:
+                f.write(data)
 
 
 def text(lines):
@@ -79,6 +83,12 @@ def main():
     year_start = isd_lines("--year", "2020", "--days", "1")
     case("isd_gzip_two_inputs_one_year", ["--year", "2020", "2019.gz", "2020.isd", "-o", "out.cmp"],
          {"2019.gz": gzip.compress(text(year_end).encode(), mtime=0), "2020.isd": text(year_start)})
+    # The same with the second input as standard input: the very records.
+    case("stdin_as_second_input", ["--year", "2020", "2019.gz", "-", "-o", "out.cmp"],
+         {"2019.gz": gzip.compress(text(year_end).encode(), mtime=0)}, stdin=text(year_start))
+    # A closed standard error is not the output file's descriptor.
+    case("stderr_closed", ["station.isd", "-o", "out.cmp"], {"station.isd": text(two_days[:3])},
+         redirect="stderr-closed\n")
 
     # Lines that cannot be read, and reports out of order, among good ones.
     bad = list(two_days[:30])
@@ -149,13 +159,21 @@ def main():
          {"good.isd": text(two_days[:10]), "cut.gz": whole[: len(whole) // 2], "out.cmp": "old contents\r\n"})
     case("fail_data_after_gzip", ["in.gz"], {"in.gz": whole + b"\n"})
     case("fail_not_recognised", ["notes.txt", "-o", "out.cmp"], {"notes.txt": "just some notes\n"})
+    # An input that cannot be opened or read, found before anything is written.
     case("fail_missing_input", ["station.isd", "nowhere.isd"], {"station.isd": text(two_days[:3])})
+    case("fail_directory_input", ["station.isd", "folder"], {"station.isd": text(two_days[:3])},
+         setup="mkdir folder\n")
+    case("fail_second_input_not_recognised", ["station.isd", "notes.txt"],
+         {"station.isd": text(two_days[:3]), "notes.txt": "just some notes\n"})
+    # The output fails: no summary of hours that never reached it.
+    case("fail_stdout_full", ["station.isd"], {"station.isd": text(two_days)}, redirect="stdout-full\n")
     case("fail_nothing_written", ["--year", "1999", "-o", "out.cmp", "station.isd"], {"station.isd": text(two_days[:3])})
     case("usage_generic_without_station", ["--time", "t", "--dir", "d", "--speed", "s", "--speed-unit", "knots", "x.csv"], {})
     case("usage_speed_without_unit", ["--time", "t", "--dir", "d", "--speed", "s", "--station", "1", "x.csv"], {})
     case("usage_bad_values", ["--station", "100000", "x.isd"], {})
     case("usage_unknown_option", ["--wind", "x.isd"], {})
     case("usage_no_input", [], {})
+    case("usage_stdin_twice", ["-", "-"], {})
 
 
 if __name__ == "__main__":
