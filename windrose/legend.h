@@ -15,6 +15,9 @@
 
 namespace windrose {
 
+// The scales of panels: each its own, or one for all.
+enum class PanelScale { Own, Shared };
+
 // What a run shows besides its tallies.
 struct RoseSetting {
   std::int32_t sectors = 36;
@@ -29,6 +32,7 @@ struct RoseSetting {
   std::optional<HourRange> hours;
   std::optional<float> calmBelowMps;
   PanelKind panels = PanelKind::None;
+  PanelScale scale = PanelScale::Own;
 };
 
 // A frequency as the report prints it, six decimals, with a 0 before the

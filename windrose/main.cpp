@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
         setting.hours = o.scan.hours;
         setting.calmBelowMps = o.scan.calmBelowMps;
         setting.panels = o.scan.panels;
+        setting.scale = o.scale;
         reportOnRun(request, tally, setting);
         std::string text;
         switch (o.format) {

@@ -105,6 +105,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
 
   std::string sectors = "36", units = "m/s", format = "svg", panels, hours, calmBelow;
   std::string century;
+  std::string scale = "own";
   std::string cardFile;
   struct TextOption {
     const char* name;
@@ -118,8 +119,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
       {"--sectors", &sectors, "petals of 10 or 30 degrees, centred on north (default 36)", "36|12"},
       {"--units", &units, "speed unit of the legend; limits stay m/s (default m/s)",
        "m/s|knots|mph|km/h"},
-      {"--panels", &panels, "a rose per month or per season of the window, one scale",
-       "months|seasons"},
+      {"--panels", &panels, "a rose per month or per season of the window", "months|seasons"},
+      {"--scale", &scale, "each panel on its own scale, or all on one (default own)",
+       "own|shared"},
       {"--hours", &hours, "keep the cards of these hours only (22-04 wraps midnight)", "H1-H2"},
       {"--calm-below", &calmBelow, "count every wind below X m/s as calm", "X"},
   };
@@ -143,6 +145,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
       o.scan.panels = oneOf<PanelKind>("--panels", panels,
                             {{"months", PanelKind::Months}, {"seasons", PanelKind::Seasons}});
     }
+    o.scale = oneOf<PanelScale>("--scale", scale,
+                                {{"own", PanelScale::Own}, {"shared", PanelScale::Shared}});
     if (!century.empty()) o.century = oneOf<std::int32_t>("--century", century, {{"19", 19}, {"20", 20}});
     if (!hours.empty()) o.scan.hours = hoursOf(hours);
     if (!calmBelow.empty()) o.scan.calmBelowMps = calmBelowOf(calmBelow);

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "windrose/legend.h"
 #include "windrose/scan.h"
 #include "windrose/units.h"
 
@@ -19,6 +20,7 @@ struct RoseOptions {
   std::int32_t sectors = 36;
   SpeedUnit unit = MetresPerSecond;
   OutputFormat format = OutputFormat::Svg;
+  PanelScale scale = PanelScale::Own;
   std::optional<std::int32_t> century;
   std::optional<std::string> cardFile;
 };

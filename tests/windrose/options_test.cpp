@@ -40,6 +40,7 @@ TEST(CommandLine, DefaultsAreTodaysRose) {
   EXPECT_FALSE(o.scan.calmBelowMps);
   EXPECT_FALSE(o.scan.skipInconsistent);
   EXPECT_EQ(o.scan.panels, windrose::PanelKind::None);
+  EXPECT_EQ(o.scale, windrose::PanelScale::Own);
   EXPECT_FALSE(parse({}).line.options.cardFile);  // asked for at the prompt
 }
 
@@ -61,6 +62,8 @@ TEST(CommandLine, EveryOptionLongFormWithBlankOrEquals) {
   EXPECT_EQ(o.century, 19);
   EXPECT_EQ(parse({"--format", "csv", "--panels", "months"}).line.options.format,
             windrose::OutputFormat::Csv);
+  EXPECT_EQ(parse({"--panels", "months", "--scale=shared"}).line.options.scale,
+            windrose::PanelScale::Shared);
 }
 
 TEST(CommandLine, HelpListsEveryOptionAndVersionNamesTheProgram) {
@@ -71,6 +74,7 @@ TEST(CommandLine, HelpListsEveryOptionAndVersionNamesTheProgram) {
                              "rsvg-convert"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
+  EXPECT_NE(help.out.find("--scale own|shared"), std::string::npos);
   const Parsed version = parse({"--version"});
   EXPECT_EQ(version.line.exitStatus, 0);
   EXPECT_EQ(version.out, "windrose " WEATHEROBS_VERSION "\n");
@@ -90,6 +94,7 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrongAndEndWithStatusTwo) {
       {{"--units", "furlongs"}, "windrose: --units furlongs: expected one of m/s, knots, mph, km/h\n"},
       {{"--format", "png"}, "windrose: --format png: expected one of svg, csv, json\n"},
       {{"--panels", "weeks"}, "windrose: --panels weeks: expected one of months, seasons\n"},
+      {{"--scale", "mixed"}, "windrose: --scale mixed: expected one of own, shared\n"},
       {{"--century", "21"}, "windrose: --century 21: expected one of 19, 20\n"},
       {{"--hours", "25-02"}, "windrose: --hours 25-02: expected H1-H2, two hours 0 to 24"},
       {{"--hours", "7"}, "windrose: --hours 7: expected H1-H2"},

@@ -143,9 +143,7 @@ def check_picture(form, svg_bytes, width, height, rows, blank_ink):
     # Each segment thick enough to hold a pixel: its middle has its colour.
     checked = 0
     half_width = math.radians(0.38 * 360 / int(root.get("data-sectors")))
-    # Ring labels may stand over small petals; their places are not looked at.
-    labels = [(float(t.get("x")), float(t.get("y"))) for g in root.iter("%sg" % SVG)
-              if g.get("class") == "ring-labels" for t in g.iter("%stext" % SVG)]
+    # No ring label stands on a petal, so none hides a segment's middle.
     for rose in root.iter("%sg" % SVG):
         if rose.get("class") != "rose":
             continue
@@ -160,8 +158,6 @@ def check_picture(form, svg_bytes, width, height, rows, blank_ink):
                 continue  # too thin for a pixel clear of the edges
             bearing = math.radians(int(seg.get("data-direction")) * 10)
             x, y = round(cx + r * math.sin(bearing)), round(cy - r * math.cos(bearing))
-            if any(abs(x - lx) < 26 and -14 < y - ly < 6 for lx, ly in labels):
-                continue
             checked += 1
             got = rows[y][x]
             if not near(got, colour_of(seg.get("fill")), 8):

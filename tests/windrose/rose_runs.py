@@ -9,6 +9,12 @@ CHECK is one of:
                   the radii and bearings those frequencies give
   tables          --format csv and --format json carry wfdist's count and
                   frequency pages cell for cell
+  layout          in every form of --sectors, --panels and --scale: no ring
+                  label meets a petal, the calm circle, a compass letter or
+                  another label, a ring without a label is named by the key,
+                  each rose's rings fit its own petals (or the shared
+                  scale's), the calm share stands in every centre, and a
+                  panel without observations is a frame saying so
   options         --sectors, --hours, --calm-below, --panels and
                   --skip-inconsistent checked against wfdist runs on cards
                   chosen or changed the same way; --century, --units, and the
@@ -338,6 +344,157 @@ def against_report(args):
         if not check(rs == 0 and quiet, "%s: windrose ended %d %r" % (name, rs, rerr)):
             continue
         check_against_report(name, wout, rout, request_bytes)
+
+
+# --- the layout of the roses -------------------------------------------------------
+
+# The forms the renderers draw, the manual's night winds in knots, and panels
+# on a shared scale.
+LAYOUT_FORMS = [[], ["--sectors", "12"], ["--panels", "months"], ["--panels", "seasons"],
+                ["--panels", "months", "--sectors", "12"], ["--panels=seasons", "--sectors=12"],
+                ["--hours", "18-05", "--sectors", "12", "--panels", "months", "--units", "knots"],
+                ["--panels", "months", "--scale", "shared"]]
+
+# Advance widths of sans-serif glyphs in em, as wide as the common faces draw them.
+ADVANCE = dict({d: 0.636 for d in "0123456789"}, **{".": 0.318, "%": 0.950, " ": 0.318})
+
+
+def text_box(text, x, baseline, size):
+    """The ink of a text anchored in its middle, with its white halo of 1.5."""
+    width = sum(ADVANCE.get(c, 0.75) for c in text) * size + 3
+    return (x - width / 2, baseline - 0.73 * size - 1.5, x + width / 2, baseline + 0.02 * size + 1.5)
+
+
+def segment_polygon(cx, cy, d):
+    """The outline of a petal segment, its arcs in steps of half a degree; None
+    for a segment of no area."""
+    s = sector(d)
+    if s is None or s["outer_radius"] - s["inner_radius"] < 0.01:
+        return None
+    a0 = bearing(cx, cy, s["outer_from"])
+    span = (bearing(cx, cy, s["outer_to"]) - a0) % 360
+    steps = max(2, int(span / 0.5) + 1)
+    angles = [math.radians(a0 + span * i / steps) for i in range(steps + 1)]
+    outer = [(cx + s["outer_radius"] * math.sin(a), cy - s["outer_radius"] * math.cos(a)) for a in angles]
+    inner = [(cx + s["inner_radius"] * math.sin(a), cy - s["inner_radius"] * math.cos(a)) for a in reversed(angles)]
+    return outer + inner
+
+
+def point_in_polygon(p, polygon):
+    inside = False
+    for (x1, y1), (x2, y2) in zip(polygon, polygon[1:] + polygon[:1]):
+        if (y1 > p[1]) != (y2 > p[1]) and p[0] < x1 + (p[1] - y1) * (x2 - x1) / (y2 - y1):
+            inside = not inside
+    return inside
+
+
+def segments_cross(a, b, c, d):
+    def side(p, q, r):
+        return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0])
+    return side(a, b, c) * side(a, b, d) < 0 and side(c, d, a) * side(c, d, b) < 0
+
+
+def box_meets_polygon(box, polygon):
+    left, top, right, bottom = box
+    corners = [(left, top), (right, top), (right, bottom), (left, bottom)]
+    if any(left < x < right and top < y < bottom for x, y in polygon):
+        return True
+    if any(point_in_polygon(c, polygon) for c in corners):
+        return True
+    box_edges = list(zip(corners, corners[1:] + corners[:1]))
+    return any(segments_cross(p, q, c, d) for p, q in zip(polygon, polygon[1:] + polygon[:1]) for c, d in box_edges)
+
+
+def boxes_meet(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def box_meets_circle(box, cx, cy, r):
+    nx, ny = min(max(cx, box[0]), box[2]), min(max(cy, box[1]), box[3])
+    return math.hypot(nx - cx, ny - cy) < r
+
+
+def petal_longest(rose):
+    return max([float(p.get("data-frequency")) for p in rose.iter("%sg" % SVG) if p.get("class") == "petal"] + [0])
+
+
+def fits(longest, top):
+    """Rings of 1, 2 or 5 steps reach the longest petal and less than twice it."""
+    return longest <= top + 1e-6 and top <= max(0.001, 2 * longest) + 1e-9
+
+
+def check_rose_layout(name, rose, own_scale):
+    """The rings of one rose are labelled off its petals (or named by the
+    key), its calm share stands in its centre, and an empty one is a frame."""
+    cx, cy = float(rose.get("data-centre-x")), float(rose.get("data-centre-y"))
+    r0 = float(rose.get("data-calm-radius"))
+    observations = int(rose.get("data-observations"))
+    petals = [p for p in (segment_polygon(cx, cy, s.get("d")) for s in rose.iter("%spath" % SVG)
+                          if s.get("class") == "segment") if p]
+    rings = [c.get("data-percent") for c in rose.iter("%scircle" % SVG) if c.get("class") == "ring"]
+    texts = {"".join(t.itertext()) for t in rose.iter("%stext" % SVG)}
+    if observations == 0 and rose.get("data-panel"):
+        check(not petals and not rings and "NO OBSERVATIONS" in texts
+              and rose.find(".//%srect[@class='empty-frame']" % SVG) is not None,
+              "%s: the empty panel %s is not a frame saying NO OBSERVATIONS" % (name, rose.get("data-panel")))
+        return
+    top, longest = float(rose.get("data-outer-frequency")), petal_longest(rose)
+    check(not own_scale or fits(longest, top),
+          "%s %s: rings up to %s for a longest petal of %s" % (name, rose.get("data-panel"), top, longest))
+    compass = []
+    for g in rose.iter("%sg" % SVG):
+        if g.get("class") == "compass":
+            size = float(g.get("font-size"))
+            compass += [text_box(t.text, float(t.get("x")), float(t.get("y")), size) for t in g.iter("%stext" % SVG)]
+    labelled, boxes = set(), []
+    for g in rose.iter("%sg" % SVG):
+        if g.get("class") != "ring-labels":
+            continue
+        size = float(g.get("font-size"))
+        for t in g.iter("%stext" % SVG):
+            box = text_box(t.text, float(t.get("x")), float(t.get("y")), size)
+            where = "%s %s: ring label %s at (%s, %s)" % (name, rose.get("data-panel") or "", t.text, t.get("x"), t.get("y"))
+            check(not any(box_meets_polygon(box, p) for p in petals), where + " meets a petal")
+            check(not box_meets_circle(box, cx, cy, r0), where + " meets the calm circle")
+            check(not any(boxes_meet(box, b) for b in boxes + compass), where + " meets another label")
+            labelled.add(t.text)
+            boxes.append(box)
+    key = [t for t in rose.iter("%stext" % SVG) if t.get("class") == "ring-key"]
+    if set(rings) - labelled:
+        check(len(key) == 1 and key[0].text == "RINGS EVERY " + rings[0],
+              "%s: rings %s unlabelled and no key" % (name, sorted(set(rings) - labelled)))
+    check(labelled <= set(rings), "%s: labels %s of no ring" % (name, sorted(labelled - set(rings))))
+    calm = rose.find(".//%sg[@class='calm']" % SVG)
+    share = "%.2f%%" % (float(calm.get("data-frequency")) * 100)
+    inside = [t for t in calm.iter("%stext" % SVG)
+              if share in t.text and math.hypot(float(t.get("x")) - cx, float(t.get("y")) - cy) < r0]
+    check(len(inside) == 1, "%s %s: the calm share %s is not in the centre" % (name, rose.get("data-panel"), share))
+
+
+def layout(args):
+    with open(os.path.join(args.examples, "wfdist.req"), "rb") as f:
+        example_request = f.read()
+    with open(os.path.join(args.examples, "cards.dat"), "rb") as f:
+        example_cards = f.read()
+    # February holds no card: its panel is empty.
+    gap_request = request("A MONTH WITHOUT CARDS", 12121, 92, 1, 3, 4)
+    gap_cards = generated_cards(12121, 92, [1, 3], 5, 6)
+    runs = [(" ".join(form) or "(default)", example_request, example_cards, form) for form in LAYOUT_FORMS]
+    runs.append(("a month without cards", gap_request, gap_cards, ["--panels", "months"]))
+    for name, req, cards, form in runs:
+        (status, svg, err), = run_pair([args.windrose], req, cards, form + ["cards.dat"])
+        if not check(status == 0, "%s: status %d %r" % (name, status, err)):
+            continue
+        root = ET.fromstring(svg)
+        roses = [r for r in root.iter("%sg" % SVG) if r.get("class") == "rose"]
+        shared = "--scale" in form
+        for rose in roses:
+            check_rose_layout(name, rose, not shared)
+        if shared:
+            tops = {r.get("data-outer-frequency") for r in roses}
+            check(len(tops) == 1 and tops == {root.get("data-outer-frequency")}
+                  and fits(max(petal_longest(r) for r in roses), float(tops.pop())),
+                  "%s: the shared scale %s" % (name, sorted(tops)))
 
 
 # --- the tables ------------------------------------------------------------------
@@ -727,7 +884,7 @@ def main():
     parser.add_argument("--wfdist", required=True)
     parser.add_argument("--windrose", required=True)
     parser.add_argument("--examples", required=True)
-    parser.add_argument("check", choices=["against_report", "tables", "options", "errors", "output", "xml", "real_data"])
+    parser.add_argument("check", choices=["against_report", "tables", "layout", "options", "errors", "output", "xml", "real_data"])
     args = parser.parse_args()
     args.wfdist, args.windrose = os.path.abspath(args.wfdist), os.path.abspath(args.windrose)
     globals()[args.check](args)

@@ -225,28 +225,6 @@ windrose::RoseTally wholeOf(const wfdist::WindTally& tally) {
   return rose;
 }
 
-TEST(RingLabels, StandInTheQuarterWhosePetalsAreShortest) {
-  // Quarters by the sector centres: NE 10-90, SE 100-180, SW 190-270, NW 280-360.
-  struct Case {
-    std::vector<std::pair<std::int32_t, std::int32_t>> codeCounts;
-    double bearing;
-  };
-  for (const Case& c : std::vector<Case>{
-           {{}, 135},                                          // all alike: south-east
-           {{{14, 9}}, 45},                                    // then north-east
-           {{{14, 9}, {5, 9}, {27, 1}}, 315},                  // 270 is in the south-west
-           {{{14, 9}, {5, 9}, {23, 1}, {32, 2}}, 225},
-           {{{14, 9}, {5, 9}, {23, 2}, {32, 2}, {33, 1}}, 225},  // a tie: fewer observations
-           {{{14, 9}, {5, 9}, {23, 2}, {24, 1}, {32, 2}}, 315},
-       }) {
-    wfdist::WindTally tally;
-    tally.observationCount = 50;
-    for (const auto& [code, count] : c.codeCounts) tally.jointCounts.at(code + 1, 1) = count;
-    EXPECT_EQ(windrose::emptiestQuarterBearing(windrose::sectorTableOf(tally, 1, 36)), c.bearing)
-        << c.codeCounts.size();
-  }
-}
-
 TEST(RenderWindRose, OneSegmentPerDirectionAndClassWithTheReportFrequencies) {
   const wfdist::WindRequest request = requestWith(3);
   wfdist::WindTally tally;
@@ -361,20 +339,34 @@ TEST(RenderWindRose, EmptyWindowDrawsZerosAndPlainText) {
   }));
 }
 
-TEST(RenderWindRose, PanelsShareOneScaleEachCentredInItsCell) {
+// A panel of `observations` with `count` winds of one code and class.
+windrose::Panel panelOf(std::string name, std::vector<std::int32_t> months,
+                        std::int32_t observations, std::int32_t code, std::int32_t k,
+                        std::int32_t count) {
+  windrose::Panel p{std::move(name), std::move(months), {}};
+  p.tally.observationCount = observations;
+  p.tally.jointCounts.at(code + 1, k) = count;
+  return p;
+}
+
+// The picture of panels of two classes.
+std::string panelPicture(std::vector<windrose::Panel> panels, windrose::PanelKind kind,
+                         windrose::PanelScale scale, std::int32_t sectors) {
   const wfdist::WindRequest request = requestWith(2);
   windrose::RoseTally tally;
-  windrose::Panel small{"DJF", {12, 2}, {}};  // a window from February to December
-  small.tally.observationCount = 100;
-  small.tally.jointCounts.at(10, 1) = 4;  // 4%
-  windrose::Panel large{"MAM", {3, 4, 5}, {}};
-  large.tally.observationCount = 10;
-  large.tally.jointCounts.at(19, 2) = 3;  // 30%
-  tally.panels = {small, large};
+  tally.panels = std::move(panels);
   windrose::RoseSetting setting = settingFor(request);
-  setting.panels = windrose::PanelKind::Seasons;
-  setting.sectors = 12;
-  const std::string svg = windrose::renderWindRose(request, tally, setting);
+  setting.panels = kind;
+  setting.sectors = sectors;
+  setting.scale = scale;
+  return windrose::renderWindRose(request, tally, setting);
+}
+
+TEST(RenderWindRose, PanelsShareOneScaleWhenAskedEachCentredInItsCell) {
+  // 4% and 30%, in a window from February to December.
+  const std::string svg =
+      panelPicture({panelOf("DJF", {12, 2}, 100, 9, 1, 4), panelOf("MAM", {3, 4, 5}, 10, 18, 2, 3)},
+                   windrose::PanelKind::Seasons, windrose::PanelScale::Shared, 12);
 
   const auto roses = tagsOf(svg, "rose");
   ASSERT_EQ(roses.size(), 2u);
@@ -392,6 +384,63 @@ TEST(RenderWindRose, PanelsShareOneScaleEachCentredInItsCell) {
   EXPECT_NE(svg.find(">100 OBS   CALM 0.00%</text>"), std::string::npos);
   EXPECT_NE(svg.find(">MAM</text>"), std::string::npos);
   EXPECT_NE(svg.find(">10 OBS   CALM 0.00%</text>"), std::string::npos);
+}
+
+TEST(RenderWindRose, PanelsHaveTheirOwnScalesCalmsInTheirCentresAndAnEmptyOneIsAFrame) {
+  windrose::Panel sparse = panelOf("JAN", {1}, 100, 9, 1, 4);  // 4%
+  sparse.tally.calmCount = 7;
+  const std::string svg =
+      panelPicture({sparse, windrose::Panel{"FEB", {2}, {}}, panelOf("MAR", {3}, 10, 18, 2, 3)},
+                   windrose::PanelKind::Months, windrose::PanelScale::Own, 36);
+
+  const auto roses = tagsOf(svg, "rose");
+  ASSERT_EQ(roses.size(), 3u);
+  // 4% in rings of 1%, 30% in rings of 10%; no one scale for the picture.
+  EXPECT_EQ(attributeOf(roses[0], "data-outer-frequency"), "0.040000");
+  EXPECT_EQ(attributeOf(roses[2], "data-outer-frequency"), "0.300000");
+  EXPECT_EQ(attributeOf(svg.substr(svg.find("<svg "), 400), "data-outer-frequency"), "");
+  EXPECT_EQ(attributes(svg, "ring", "data-percent"),
+            (std::vector<std::string>{"1%", "2%", "3%", "4%", "10%", "20%", "30%"}));
+  // The calm share in each drawn panel's centre.
+  const auto calms = tagsOf(svg, "calm");
+  ASSERT_EQ(calms.size(), 2u);
+  EXPECT_NE(svg.find(">7.00%</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">0.00%</text>"), std::string::npos);
+  // February: its name over a frame saying so, and nothing of a rose.
+  const std::size_t feb = svg.find("data-panel=\"FEB\"");
+  const std::string febGroup = svg.substr(feb, svg.find("</g>", feb) - feb);
+  EXPECT_NE(febGroup.find(">FEB</text>"), std::string::npos);
+  EXPECT_NE(febGroup.find("class=\"empty-frame\""), std::string::npos);
+  EXPECT_NE(febGroup.find(">NO OBSERVATIONS</text>"), std::string::npos);
+  EXPECT_EQ(febGroup.find("<path"), std::string::npos);
+  EXPECT_EQ(febGroup.find("<circle"), std::string::npos);
+  EXPECT_EQ(attributes(svg, "petal", "data-direction").size(), 72u);
+}
+
+TEST(DrawRose, TheVariableShareStandsInTheCentreWhenTheDataTellIt) {
+  windrose::RoseCounts counts;
+  counts.classCount = 1;
+  counts.observationCount = 200;
+  counts.calmCount = 20;
+  for (int b = 90; b <= 360; b += 90) {
+    counts.petals.push_back({static_cast<double>(b), std::to_string(b), "", {40}, 40});
+  }
+  const windrose::RoseFrame frame{150, 150, 22, 102, 135};
+  const windrose::RingScale scale = windrose::ringScaleFor(counts.longest());
+  for (const windrose::RoseLook look : {windrose::RoseLook::Alone, windrose::RoseLook::Panel}) {
+    windrose::RoseView view{counts, frame, look, "P", "A PANEL"};
+    const std::string without = windrose::drawRose(view, scale);
+    EXPECT_EQ(without.find("VRB"), std::string::npos);
+    EXPECT_NE(without.find(">10.00%</text>"), std::string::npos);  // the calm share
+    view.counts.variableCount = 3;
+    const std::string with = windrose::drawRose(view, scale);
+    EXPECT_NE(with.find(">CALM 10.00%</text>"), std::string::npos);
+    EXPECT_NE(with.find(">VRB 1.50%</text>"), std::string::npos);
+    EXPECT_EQ(attributes(with, "calm", "data-variable-frequency"),
+              std::vector<std::string>{"0.015000"});
+    EXPECT_EQ(with.find("VRB 1.50%") != with.rfind("VRB 1.50%"),
+              look == windrose::RoseLook::Panel);  // and in a panel's counts line
+  }
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+// One rose drawn from a table of counts: petals by direction stacked by
+// speed class, rings of a scale with their labels, the calm (and variable)
+// share in the centre circle and the compass letters, as an SVG group. It
+// knows nothing of where the counts come from; the picture around it (its
+// heading, its legend, the layout of its panels) is the caller's.
+//
+// Every frequency is a count divided by the rose's observations, rounded
+// once to single precision. A petal segment of class k runs from the
+// frequency of the counts of classes 1 to k-1 to that of classes 1 to k, so
+// its outer edge, like the petal's, is one rounded quotient and never a
+// sum of them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "windrose/rose_geometry.h"
+
+namespace windrose {
+
+// The fill of speed class k (1 to 6) at index k-1, light (slow) to dark
+// (fast); each is readable on white (contrast 3:1 or more).
+inline constexpr std::array<std::string_view, 6> ClassColours{"#b8860b", "#5d8a1c", "#14866d",
+                                                              "#27709b", "#54479c", "#6b1f6b"};
+
+// The contrast ratio of a colour "#rrggbb" on white, 1 to 21.
+double contrastOnWhite(std::string_view colour);
+
+// The counts of one petal.
+struct PetalCounts {
+  double bearing = 0;                // its centre, degrees clockwise from north
+  std::string direction;             // its name in data-direction
+  std::string codes;                 // its data-codes, none when empty
+  std::vector<std::int32_t> counts;  // per speed class, slowest first
+  std::int32_t total = 0;            // their sum
+};
+
+// The table a rose is drawn from.
+struct RoseCounts {
+  std::int32_t classCount = 1;      // 1 to ClassColours.size()
+  std::vector<PetalCounts> petals;  // clockwise, of equal widths
+  std::int32_t calmCount = 0;
+  // The winds of no one direction; none when the data cannot tell them.
+  std::optional<std::int32_t> variableCount;
+  // Every observation: the petals', the calms, the variable winds and any
+  // that stand in no petal.
+  std::int32_t observationCount = 0;
+
+  float frequency(std::int32_t count) const;
+  // The longest petal as a frequency (0 with no observation).
+  float longest() const;
+};
+
+// A rose alone fills the picture; a panel is one of several small ones,
+// under a name and its counts. A panel without observations is a frame
+// saying so; a rose alone keeps its empty rings and petals.
+enum class RoseLook { Alone, Panel };
+
+struct RoseView {
+  RoseCounts counts;
+  RoseFrame frame;
+  RoseLook look = RoseLook::Alone;
+  std::string name;   // in data-panel; none when empty
+  std::string title;  // above a panel: its name, or more
+};
+
+// The group of class "rose" for one rose on its own scale.
+std::string drawRose(const RoseView& rose, const RingScale& scale);
+
+}  // namespace windrose
