@@ -18,6 +18,8 @@ done
 for pkg in groff-base libxml2-utils librsvg2-bin; do
   have_pkg "$pkg" || need+=("$pkg")
 done
+# The package test lets lintian check the Debian package.
+have_pkg lintian || need+=(lintian)
 # A browser that renders the wind rose in its test (large; CI sets the flag).
 if [ "${WEATHEROBS_WITH_BROWSER:-0}" = 1 ]; then
   have_pkg chromium || need+=(chromium)
@@ -40,7 +42,8 @@ Install these Debian packages, or what your system calls them, with its own
 package manager:
   ${need[*]}
 (CMake 3.25 or later, Ninja, GCC 12 or Clang 14 with C++20, GoogleTest,
-Google Benchmark, CLI11, zlib, libcsv, groff, xmllint, rsvg-convert, Python 3.)
+Google Benchmark, CLI11, zlib, libcsv, groff, xmllint, rsvg-convert, lintian,
+Python 3.)
 Then build and test without this script:
   cmake --preset release && cmake --build --preset release && ctest --preset release
 EOT

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the build tree with CPack into a temporary
-# folder and checks its contents and its dependencies.
+# folder and checks its contents and its dependencies, then lets lintian
+# check it as a distribution would: any error or warning fails.
 #
 #   deb_check.sh CPACK BUILD_DIR PROGRAM...
 #
 # With SANITIZED=1 (a build with the sanitizers) their runtime libraries may
-# be dependencies too.
+# be dependencies too. With HARDENED=1 (a build with the hardening flags)
+# lintian must find every program hardened.
 set -u
 cpack=$1 build=$2
 shift 2
@@ -32,7 +34,7 @@ for program in "${programs[@]}"; do
   grep -qx "./usr/share/man/man1/$program.1.gz" <<< "$contents" ||
     problem "the package lacks the compressed manual page of $program"
 done
-for file in README.md SFOBEX.RME docs/batch.md copyright; do
+for file in README.md SFOBEX.RME docs/batch.md copyright changelog.Debian.gz; do
   grep -qx "./usr/share/doc/weatherobs/$file" <<< "$contents" || problem "the package lacks $file"
 done
 # No manual page uncompressed; each one a gzip file that reads back as a page.
@@ -44,10 +46,19 @@ for program in "${programs[@]}"; do
   [ -f "$page" ] && { gzip -dc "$page" | head -n 1 | grep -q '^\.TH '; } ||
     problem "$program.1.gz is not a compressed manual page"
 done
+doc=$unpacked/usr/share/doc/weatherobs
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
-  "$unpacked/usr/share/doc/weatherobs/copyright" 2>/dev/null || problem "the copyright file is not in Debian's format"
+  "$doc/copyright" 2>/dev/null || problem "the copyright file is not in Debian's format"
+grep -qx 'License: Expat' "$doc/copyright" 2>/dev/null || problem "the copyright file does not give the Expat licence"
 [ "$(dpkg-deb -f "$deb" Package)" = weatherobs ] || problem "package name $(dpkg-deb -f "$deb" Package)"
-[ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || problem "no maintainer"
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+[ -n "$maintainer" ] || problem "no maintainer"
+# The changelog names the package's version and is signed by its maintainer.
+changelog=$(gzip -dc "$doc/changelog.Debian.gz" 2>/dev/null)
+version=$(dpkg-deb -f "$deb" Version)
+[ "$(head -n 1 <<< "$changelog" | cut -d ' ' -f 1-2)" = "weatherobs ($version)" ] ||
+  problem "the changelog's entry is not of version $version: $(head -n 1 <<< "$changelog")"
+grep -q "^ -- $maintainer  " <<< "$changelog" || problem "the changelog's entry is not signed by $maintainer"
 [ -n "$(dpkg-deb -f "$deb" Description)" ] || problem "no description"
 # The C and C++ runtime libraries, and obsimport's gzip and CSV libraries.
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -58,5 +69,20 @@ for dep in $(tr ',' '\n' <<< "$depends" | sed 's/(.*)//; s/ //g'); do
     *) problem "unexpected dependency $dep (Depends: $depends)" ;;
   esac
 done
+# lintian, where it can be installed (scripts/setup.sh installs it).
+if command -v lintian > /dev/null; then
+  lintian --fail-on error,warning --info "$deb" > "$out/lintian.log" 2>&1
+  status=$?
+  tags=$(grep -E '^[EWIPX]: ' "$out/lintian.log")
+  [ "$status" = 0 ] || problem "lintian found errors or warnings (status $status):"$'\n'"$tags"
+  if [ "${HARDENED:-0}" = 1 ]; then
+    grep -q ' hardening-' <<< "$tags" && problem "lintian finds a program not hardened:"$'\n'"$(grep ' hardening-' <<< "$tags")"
+  fi
+  echo "lintian: ${tags:-no tags}"
+elif command -v apt-get > /dev/null; then
+  problem "lintian is not installed (Debian package lintian; bash scripts/setup.sh installs it)"
+else
+  echo "lintian: skipped: it is not installed and this machine has no apt-get to install it"
+fi
 if [ "$fail" = 0 ]; then echo "package: passed ($(basename "$deb"), Depends: $depends)"; else echo "package: failed"; fi
 exit "$fail"

@@ -30,13 +30,14 @@ for program in "${programs[@]}"; do
   [ -x "$prefix/bin/$program" ] || problem "bin/$program is not installed"
   [ -s "$prefix/share/man/man1/$program.1.gz" ] || problem "share/man/man1/$program.1.gz is not installed"
 done
-for file in README.md docs/architecture.md docs/batch.md SFOBEX.RME copyright; do
+for file in README.md docs/architecture.md docs/batch.md SFOBEX.RME copyright changelog.Debian.gz; do
   [ -s "$doc/$file" ] || problem "share/doc/weatherobs/$file is not installed"
 done
 cmp -s "$source/docs/SFOBEX.RME" "$doc/SFOBEX.RME" || problem "the installed SFOBEX.RME differs"
-# Nothing but programs, manual pages and documentation.
+# Nothing but programs, manual pages, documentation and the package's notes
+# to lintian.
 others=$(cd "$root" && find . -type f ! -path './usr/bin/*' ! -path './usr/share/man/man1/*' \
-                        ! -path './usr/share/doc/weatherobs/*')
+                        ! -path './usr/share/doc/weatherobs/*' ! -path './usr/share/lintian/overrides/weatherobs')
 [ -z "$others" ] || problem "unexpected files installed: $others"
 
 # Runs an installed program in the work folder with a bare environment.
