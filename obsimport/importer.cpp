@@ -23,7 +23,7 @@ namespace {
 class Import {
  public:
   Import(const ImportOptions& options, std::FILE* err, bool progressBar)
-      : options_(options), preparation_{options.station, options.year}, err_(err), warnings_(err),
+      : options_(options), preparation_{options.station, options.year, options.variableWind}, err_(err), warnings_(err),
         progress_(err, totalBytes(options.inputs), progressBar) {}
 
   int run() {
@@ -33,7 +33,7 @@ class Import {
     if (const Hour* last = selector_.finish()) writeHour(*last);
     progress_.finish();
     warnings_.finish();
-    printSummary(err_, counts_, options_.dropIncompleteWind);
+    printSummary(err_, counts_, options_.dropIncompleteWind, options_.variableWind);
     if (!output_.error().empty()) return fail(output_.error());
     if (counts_.hoursWritten == 0) return fail("nothing written: no hour has a usable report");
     if (!output_.commit()) return fail(output_.error());
@@ -205,6 +205,10 @@ class Import {
 
   void writeHour(const Hour& hour) {
     ++counts_.used;
+    if (hour.report.wind == WindKind::Variable && options_.variableWind == VariableWind::Drop) {
+      ++counts_.droppedVariableWind;
+      return;
+    }
     if (options_.dropIncompleteWind && hour.report.incompleteWind()) {
       ++counts_.droppedIncompleteWind;
       return;
@@ -212,6 +216,7 @@ class Import {
     output_.write(hour.report.record, sizeof hour.report.record);
     ++counts_.hoursWritten;
     counts_.countMissing(hour.report.missing);
+    counts_.countWind(hour.report.wind);
   }
 
   const ImportOptions& options_;

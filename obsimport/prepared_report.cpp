@@ -15,6 +15,13 @@ std::uint8_t missingFieldsOf(const HourFields& f) {
   return std::uint8_t(bits);
 }
 
+WindKind windKindOf(const HourFields& f) {
+  if (f.variableWind) return WindKind::Variable;
+  if (!f.windDirection) return f.windSpeed ? WindKind::SpeedOnly : WindKind::Missing;
+  if (!f.windSpeed) return WindKind::DirectionOnly;
+  return *f.windDirection == 0 ? WindKind::Calm : WindKind::Directional;
+}
+
 namespace {
 
 // The calendar time of the hour a report belongs to: its own date and hour,
@@ -55,6 +62,14 @@ bool prepareReport(const LineResult& line, Report& report, const Preparation& ho
     return true;
   }
   out.kind = Kind::Report;
+  out.wind = windKindOf(report.fields);
+  if (out.wind == WindKind::Variable && how.variableWind == VariableWind::Calm) {
+    HourFields calm = report.fields;
+    setWind(calm, 0, 0);
+    out.missing = missingFieldsOf(calm);
+    formatRecord(report.station, hour, calm, out.record);
+    return true;
+  }
   out.missing = missingFieldsOf(report.fields);
   formatRecord(report.station, hour, report.fields, out.record);
   return true;

@@ -13,10 +13,19 @@
 
 namespace obsimport {
 
+// What becomes of an hour whose wind direction varies (--variable-wind):
+// the record has no code for it.
+enum class VariableWind : std::uint8_t {
+  Drop,   // the hour is not written
+  Calm,   // written as a calm, direction 00 and speed 000
+  Blank,  // written with the speed and a blank direction
+};
+
 // What the run asks of every report, whatever its input.
 struct Preparation {
   std::optional<int> station;  // --station: the station of every record
   std::optional<int> year;     // --year: only the hours of that year
+  VariableWind variableWind = VariableWind::Drop;
 };
 
 // The fields of a record that can be missing, as bits.
@@ -31,6 +40,18 @@ enum MissingField : std::uint8_t {
 
 std::uint8_t missingFieldsOf(const HourFields& f);
 
+// The wind of an hour as the source gave it, one kind each.
+enum class WindKind : std::uint8_t {
+  Directional,    // a direction 1-36 and a speed above calm
+  Calm,           // direction 0 and speed 0
+  Variable,       // a speed above calm and a direction that varies
+  Missing,        // neither direction nor speed
+  SpeedOnly,      // a speed above calm, the direction missing
+  DirectionOnly,  // a direction, the speed missing
+};
+
+WindKind windKindOf(const HourFields& f);
+
 struct PreparedReport {
   enum class Kind : std::uint8_t {
     Report,       // one to offer for its hour
@@ -42,13 +63,14 @@ struct PreparedReport {
   std::int64_t hour = 0;  // the hour it belongs to
   const char* reason = "";
   Kind kind = Kind::Report;
-  std::uint8_t missing = 0;  // MissingField bits
-  char record[RECORD_LENGTH + 2];  // with CR LF, for kind Report
+  std::uint8_t missing = 0;           // MissingField bits, of the record as written
+  WindKind wind = WindKind::Missing;  // as the source gave it
+  char record[RECORD_LENGTH + 2];     // with CR LF, for kind Report
 
-  // Exactly one of direction and speed is missing.
+  // Exactly one of direction and speed is missing in the record.
   bool incompleteWind() const {
-    const unsigned wind = missing & (MISSING_DIRECTION | MISSING_SPEED);
-    return wind == MISSING_DIRECTION || wind == MISSING_SPEED;
+    const unsigned bits = missing & (MISSING_DIRECTION | MISSING_SPEED);
+    return bits == MISSING_DIRECTION || bits == MISSING_SPEED;
   }
 };
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "obsimport/prepared_report.h"
 
 namespace obsimport {
 
@@ -13,12 +14,19 @@ struct Counts {
   std::uint64_t reportsRead = 0;
   std::uint64_t used = 0;  // chosen for an hour
   std::uint64_t typeNotUsed = 0, outsideYear = 0, outOfOrder = 0, unreadable = 0;
-  std::uint64_t hoursWritten = 0, droppedIncompleteWind = 0;
+  std::uint64_t hoursWritten = 0, droppedIncompleteWind = 0, droppedVariableWind = 0;
   std::uint64_t missingCeiling = 0, missingDirection = 0, missingSpeed = 0, missingTemperature = 0,
                 missingTotalCover = 0, missingOpaqueCover = 0, noWind = 0;
+  // The record's wind with exactly one of its two fields, which wfdist
+  // cannot read.
+  std::uint64_t speedWithoutDirection = 0, directionWithoutSpeed = 0;
+  // The wind of the hours written as the source gave it, by WindKind.
+  std::uint64_t windKinds[6] = {};
 
   // The fields missing in an hour written: MissingField bits.
   void countMissing(std::uint8_t missing);
+  void countWind(WindKind kind) { ++windKinds[int(kind)]; }
+  std::uint64_t wind(WindKind kind) const { return windKinds[int(kind)]; }
 };
 
 class Warnings {
@@ -36,6 +44,7 @@ class Warnings {
   std::uint64_t unreadable_ = 0, outOfOrder_ = 0;
 };
 
-void printSummary(std::FILE* err, const Counts& c, bool dropIncompleteWind);
+void printSummary(std::FILE* err, const Counts& c, bool dropIncompleteWind,
+                  VariableWind variableWind);
 
 }  // namespace obsimport

@@ -55,6 +55,7 @@ TEST(IsdLineTest, WindCodes) {
   struct Case {
     const char* wind;  // columns 61-70
     const char* expected;
+    bool variable = false;
   } cases[] = {
       {"1901N00711", "19014"},  // normal
       {"1901N00712", "19   "},  // suspect speed
@@ -66,14 +67,30 @@ TEST(IsdLineTest, WindCodes) {
       {"2701N00031", "27001"},  // 0.3 m/s = 0.58 knots
       {"9999C99999", "     "},  // calm type without a speed: no wind observed
       {"1801C99999", "     "},
-      {"2701V00311", "  006"},  // variable: no direction
-      {"9999N00311", "  006"},  // direction missing
+      {"2701C00311", "27006"},        // calm type with a speed: the wind as given
+      {"2701V00311", "  006", true},  // variable: no direction
+      {"9999V00311", "  006", true},
+      {"2701V00021", "00000"},        // variable, but 0 knots: a calm
+      {"2701V99999", "     "},        // variable without a speed: no wind
+      {"2701V00312", "     "},        // variable with a suspect speed
+      {"9999N00311", "  006", true},  // direction 999 with a speed: variable
+      {"9999900311", "  006", true}, {"9999C00311", "  006", true}, {"9991N00311", "  006", true},
+      {"9999N00011", "00000"},  // direction 999 and 0 knots: a calm
+      {"9999999999", "     "},  // missing type and wind
+      {"2701999999", "27   "},  // missing type: direction and speed as given
+      {"2701900311", "27006"},
       {"3601N00311", "36006"}, {"0001N00311", "36006"}, {"0041N00311", "36006"}, {"0051N00311", "01006"},
-      {"3611N00311", "  006"},  // beyond 360 degrees
+      {"3611N00311", "  006"},  // beyond 360 degrees: missing, not variable
       {"2701N99999", "27   "},
       {"2701N51391", "27999"}, {"2701N51421", "27   "},  // 1000 knots is missing
+      {"9999N51421", "     "},  // variable but 1000 knots: no wind
   };
-  for (const Case& c : cases) EXPECT_EQ(fieldsOf(with(kLine, 61, c.wind)).substr(3, 5), c.expected) << c.wind;
+  for (const Case& c : cases) {
+    Report r;
+    ASSERT_EQ(readIsdLine(with(kLine, 61, c.wind), r).kind, LineKind::Report) << c.wind;
+    EXPECT_EQ(recordOf(r).substr(16, 5), c.expected) << c.wind;
+    EXPECT_EQ(r.fields.variableWind, c.variable) << c.wind;
+  }
 }
 
 TEST(IsdLineTest, CeilingAndTemperatureCodes) {
@@ -192,7 +209,8 @@ TEST(GlobalHourlyTest, ReadsTheGroupsWithTheFullFormatsCodes) {
        R"("72053800164","2020-01-01 04:55:00","FM-15","","","","","","")",
        R"("72053800164","2020-01-01T05:55:00","FM-15","160,1,N","","","","","")",
        R"("72053800164","2020-01-01T06:55:00","FM-15","16A,1,N,0046,1","","","","","")",
-       R"("72053800164","2020-01-01T07:55:00","FM-15","","","","","","")"});
+       R"("72053800164","2020-01-01T07:55:00","FM-15","","","","","","")",
+       R"("72053800164","2020-01-01T08:55:00","FM-15","999,9,V,0031,1","","","","","")"});
   const std::vector<std::string> expected = {
       "0016420010101---16009 3410  ",  // GA1 8 oktas = 10 tenths
       "720532001010203900000 300301",  // WBAN 99999: USAF; a calm; GF1 02 -> 03 before GD
@@ -202,6 +220,7 @@ TEST(GlobalHourlyTest, ReadsTheGroupsWithTheFullFormatsCodes) {
       "unreadable: WND has fewer than 5 parts",
       "unreadable: wind direction is not 3 digits",
       "0016420010108               ",  // empty groups are missing values
+      "0016420010109     006       ",  // variable (the rows share the full format's codes)
   };
   EXPECT_EQ(got, expected);
   EXPECT_TRUE(looksLikeGlobalHourlyHeader("\"STATION\",\"DATE\",\"SOURCE\""));

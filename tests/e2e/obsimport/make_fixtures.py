@@ -90,6 +90,20 @@ def main():
     bad[at] = bad[at][:60] + "27O1N00501" + bad[at][70:]
     case("isd_unreadable_lines", ["--station", "4711", "in.isd"], {"in.isd": text(bad)})
 
+    # Each kind of wind, and what each --variable-wind choice makes of it.
+    winds = ["1901N00711",  # directional
+             "9999C00001",  # calm
+             "2701V00311",  # variable
+             "9999N00311",  # direction 999 with a speed: variable
+             "9999C99999",  # calm type without a speed: missing
+             "1903N00711",  # speed, the direction erroneous
+             "2701N99999",  # direction, the speed missing
+             "9999V00011"]  # variable at 0 knots: a calm
+    routine = [line for line in two_days if line[41:46] == "FM-15"][:len(winds)]
+    kinds = text(line[:60] + wind + line[70:] for line, wind in zip(routine, winds))
+    case("isd_variable_wind_blank", ["--variable-wind", "blank", "kinds.isd"], {"kinds.isd": kinds})
+    case("isd_variable_wind_calm", ["--variable-wind", "calm", "-o", "out.cmp", "kinds.isd"], {"kinds.isd": kinds})
+
     case("generic_semicolons", [
         "--time", "MESS_DATUM", "--time-format", "%Y%m%d%H", "--dir", "D", "--speed", "F", "--speed-unit", "m/s",
         "--delimiter", ";", "--missing", "-999", "--station", "2667", "wind.txt"],
