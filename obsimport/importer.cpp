@@ -11,6 +11,7 @@
 #include "obsimport/hour_selection.h"
 #include "obsimport/input_stream.h"
 #include "obsimport/isd_line.h"
+#include "obsimport/isd_lite.h"
 #include "obsimport/line_reader.h"
 #include "obsimport/parallel_isd_reader.h"
 #include "obsimport/progress.h"
@@ -23,8 +24,8 @@ namespace {
 class Import {
  public:
   Import(const ImportOptions& options, std::FILE* err, bool progressBar)
-      : options_(options), preparation_{options.station, options.year, options.variableWind}, err_(err), warnings_(err),
-        progress_(err, totalBytes(options.inputs), progressBar) {}
+      : options_(options), preparation_{options.station, options.year, options.variableWind}, err_(err),
+        warnings_(err), progress_(err, totalBytes(options.inputs), progressBar) {}
 
   int run() {
     if (!output_.open(options_.output)) return fail(output_.error());
@@ -56,7 +57,8 @@ class Import {
     progress_.finish();
     output_.abandon();
     std::fprintf(err_, "obsimport: %s\n", message.c_str());
-    return 1;
+    if (usageError_) std::fprintf(err_, "Run with --help for more information.\n");
+    return usageError_ ? 2 : 1;
   }
 
   bool inputFailed(const std::string& path, const std::string& why) {
@@ -80,8 +82,12 @@ class Import {
     const InputFormat format = recogniseFormat(line, options_.generic.given());
     if (format == InputFormat::Unknown)
       return inputFailed(path,
-                         "not recognised: neither ISD full format nor global-hourly CSV (a generic CSV "
-                         "needs --time or --date-parts)");
+                         "not recognised: neither ISD full format, global-hourly CSV nor ISD-Lite (a "
+                         "generic CSV needs --time or --date-parts)");
+    if (format == InputFormat::IsdLite && !options_.station) {
+      usageError_ = true;
+      return inputFailed(path, "an ISD-Lite file holds no station number: give --station");
+    }
     path_ = &path;
     bool ok = true;
     std::uint64_t size = 0;
@@ -90,21 +96,26 @@ class Import {
       ParallelIsdReader reader(stream.descriptor(), size, preparation_, options_.parallel);
       if (reader.started()) return readIsd(reader, size);
     }
-    if (format == InputFormat::IsdFullFormat) ok = readIsd(stream, lines, line);
-    else ok = readCsv(stream, lines, line, format);
+    if (format == InputFormat::IsdFullFormat)
+      ok = readLines(stream, lines, line, options_.fastPaths ? readIsdLineFastFirst : readIsdLine);
+    else if (format == InputFormat::IsdLite)
+      ok = readLines(stream, lines, line, readIsdLiteLine);
+    else
+      ok = readCsv(stream, lines, line, format);
     if (!ok) return false;
     if (stream.failed()) return inputFailed(path, "cannot be decompressed: " + stream.error());
     return true;
   }
 
-  bool readIsd(InputStream& stream, LineReader& lines, std::string_view line) {
+  // Every line from `line` on through `read`, one report a line.
+  bool readLines(InputStream& stream, LineReader& lines, std::string_view line,
+                 LineResult (*read)(std::string_view, Report&)) {
     Report report;
     do {
       if (lines.lineTooLong()) {
         unreadable(lines.lineNumber(), "longer than 1 MiB");
       } else {
-        take(options_.fastPaths ? readIsdLineFastFirst(line, report) : readIsdLine(line, report), report,
-             lines.lineNumber());
+        take(read(line, report), report, lines.lineNumber());
       }
       progress_.update(doneBefore_ + stream.bytesTaken());
     } while (lines.next(line));
@@ -229,6 +240,7 @@ class Import {
   Counts counts_;
   const std::string* path_ = nullptr;
   std::string failure_;
+  bool usageError_ = false;  // the failure is the command line's: status 2
   std::uint64_t doneBefore_ = 0;
 };
 

@@ -14,9 +14,9 @@ namespace {
 
 constexpr const char* kDescription =
     "Turns hourly surface observations into the 28-column compressed records that\n"
-    "sfobex expands: ISD full format (plain or gzip), global-hourly CSV, or a\n"
-    "generic CSV whose columns the options name. Several inputs are one stream,\n"
-    "each recognised from its own first line. One record per hour, from the\n"
+    "sfobex expands: ISD full format or ISD-Lite (plain or gzip), global-hourly\n"
+    "CSV, or a generic CSV whose columns the options name. Several inputs are one\n"
+    "stream, each recognised from its own first line. One record per hour, from the\n"
     "report nearest to it; a summary on standard error counts the hours written by\n"
     "their wind and warns of those with a speed but no direction (or a direction\n"
     "but no speed), on which wfdist stops. See obsimport(1).";
@@ -53,10 +53,10 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
 
   int station = -1, year = -1;
   std::string dateParts, delimiter;
-  app.add_option("INPUT", o.inputs, "ISD, global-hourly or generic CSV input, read in order")
+  app.add_option("INPUT", o.inputs, "ISD, ISD-Lite, global-hourly or generic CSV input, read in order")
       ->required()->type_name("");
   app.add_option("-o,--output", o.output, "write the records to FILE (else standard output)")->type_name("FILE");
-  app.add_option("--station", station, "station number of every record (required for a generic CSV)")
+  app.add_option("--station", station, "station number of every record (required for a generic CSV and ISD-Lite)")
       ->check(CLI::Range(0, 99999).description(""))->type_name("N");
   app.add_option("--year", year, "keep only the hours of this calendar year")
       ->check(CLI::Range(0, 9999).description(""))->type_name("YYYY");
