@@ -216,7 +216,7 @@ class Import {
 
   void writeHour(const Hour& hour) {
     ++counts_.used;
-    if (hour.report.wind == WindKind::Variable && options_.variableWind == VariableWind::Drop) {
+    if ((hour.report.missing & VARIABLE_WIND) && options_.variableWind == VariableWind::Drop) {
       ++counts_.droppedVariableWind;
       return;
     }
@@ -227,7 +227,7 @@ class Import {
     output_.write(hour.report.record, sizeof hour.report.record);
     ++counts_.hoursWritten;
     counts_.countMissing(hour.report.missing);
-    counts_.countWind(hour.report.wind);
+    counts_.countWind(hour.report.wind());
   }
 
   const ImportOptions& options_;

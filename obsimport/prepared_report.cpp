@@ -15,13 +15,6 @@ std::uint8_t missingFieldsOf(const HourFields& f) {
   return std::uint8_t(bits);
 }
 
-WindKind windKindOf(const HourFields& f) {
-  if (f.variableWind) return WindKind::Variable;
-  if (!f.windDirection) return f.windSpeed ? WindKind::SpeedOnly : WindKind::Missing;
-  if (!f.windSpeed) return WindKind::DirectionOnly;
-  return *f.windDirection == 0 ? WindKind::Calm : WindKind::Directional;
-}
-
 namespace {
 
 // The calendar time of the hour a report belongs to: its own date and hour,
@@ -62,12 +55,11 @@ bool prepareReport(const LineResult& line, Report& report, const Preparation& ho
     return true;
   }
   out.kind = Kind::Report;
-  out.wind = windKindOf(report.fields);
-  if (out.wind == WindKind::Variable && how.variableWind == VariableWind::Calm) {
-    HourFields calm = report.fields;
-    setWind(calm, 0, 0);
-    out.missing = missingFieldsOf(calm);
-    formatRecord(report.station, hour, calm, out.record);
+  if (report.fields.variableWind) {
+    HourFields written = report.fields;
+    if (how.variableWind == VariableWind::Calm) setWind(written, 0, 0);
+    out.missing = std::uint8_t(missingFieldsOf(written) | VARIABLE_WIND);
+    formatRecord(report.station, hour, written, out.record);
     return true;
   }
   out.missing = missingFieldsOf(report.fields);

@@ -36,12 +36,14 @@ enum MissingField : std::uint8_t {
   MISSING_TEMPERATURE = 8,
   MISSING_TOTAL_COVER = 16,
   MISSING_OPAQUE_COVER = 32,
+  // Not a field: the wind varies (and is written as --variable-wind asks).
+  VARIABLE_WIND = 64,
 };
 
 std::uint8_t missingFieldsOf(const HourFields& f);
 
 // The wind of an hour as the source gave it, one kind each.
-enum class WindKind : std::uint8_t {
+enum class WindKind {
   Directional,    // a direction 1-36 and a speed above calm
   Calm,           // direction 0 and speed 0
   Variable,       // a speed above calm and a direction that varies
@@ -49,8 +51,6 @@ enum class WindKind : std::uint8_t {
   SpeedOnly,      // a speed above calm, the direction missing
   DirectionOnly,  // a direction, the speed missing
 };
-
-WindKind windKindOf(const HourFields& f);
 
 struct PreparedReport {
   enum class Kind : std::uint8_t {
@@ -63,14 +63,25 @@ struct PreparedReport {
   std::int64_t hour = 0;  // the hour it belongs to
   const char* reason = "";
   Kind kind = Kind::Report;
-  std::uint8_t missing = 0;           // MissingField bits, of the record as written
-  WindKind wind = WindKind::Missing;  // as the source gave it
-  char record[RECORD_LENGTH + 2];     // with CR LF, for kind Report
+  std::uint8_t missing = 0;  // MissingField bits of the record as written, and VARIABLE_WIND
+  char record[RECORD_LENGTH + 2];  // with CR LF, for kind Report
 
   // Exactly one of direction and speed is missing in the record.
   bool incompleteWind() const {
     const unsigned bits = missing & (MISSING_DIRECTION | MISSING_SPEED);
     return bits == MISSING_DIRECTION || bits == MISSING_SPEED;
+  }
+
+  // The wind as the source gave it, from the bits and the record's
+  // direction (00 for a calm), for kind Report.
+  WindKind wind() const {
+    if (missing & VARIABLE_WIND) return WindKind::Variable;
+    switch (missing & (MISSING_DIRECTION | MISSING_SPEED)) {
+      case MISSING_DIRECTION | MISSING_SPEED: return WindKind::Missing;
+      case MISSING_DIRECTION: return WindKind::SpeedOnly;
+      case MISSING_SPEED: return WindKind::DirectionOnly;
+    }
+    return record[16] == '0' && record[17] == '0' ? WindKind::Calm : WindKind::Directional;
   }
 };
 
