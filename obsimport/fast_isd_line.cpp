@@ -174,10 +174,12 @@ bool readIsdLineFast(std::string_view line, Report& report) {
   int knots = NONE, direction = NONE;
   if (speed != 9999 && !isBadQuality(s[69])) knots = fast_isd::knotsOfTenths(speed);
   const bool noWind = windType == 'C' && speed == 9999;  // not observed, not a calm
-  if (degrees != 999 && !isBadQuality(s[63]) && windType != 'V' && !noWind) direction = fast_isd::directionCodeOf(degrees);
+  const bool variable = windType == 'V' || degrees == 999;
+  if (!variable && !isBadQuality(s[63]) && !noWind) direction = fast_isd::directionCodeOf(degrees);
   if (knots == 0) direction = 0;  // a calm, whatever the source says
   if (knots != NONE) f.windSpeed = knots;
   if (direction != NONE) f.windDirection = direction;
+  f.variableWind = variable && knots > 0;
 
   if (ceiling != 99999 && !isBadQuality(s[75])) {
     if (ceiling == 22000) f.ceiling = Ceiling{Ceiling::Unlimited, 0};

@@ -5,10 +5,10 @@
 
 namespace obsimport {
 
-enum class InputFormat { IsdFullFormat, GlobalHourly, GenericCsv, Unknown };
+enum class InputFormat { IsdFullFormat, GlobalHourly, IsdLite, GenericCsv, Unknown };
 
 // `genericGiven`: the options name the time columns of a generic CSV, so a
-// first line that is neither of the ISD shapes starts one.
+// first line that is none of the ISD shapes starts one.
 InputFormat recogniseFormat(std::string_view firstLine, bool genericGiven);
 
 const char* formatName(InputFormat format);

@@ -14,6 +14,7 @@
 #include "obsimport/hour_selection.h"
 #include "obsimport/input_stream.h"
 #include "obsimport/isd_line.h"
+#include "obsimport/isd_lite.h"
 #include "obsimport/line_reader.h"
 #include "obsimport/parallel_isd_reader.h"
 #include "obsimport/progress.h"
@@ -31,7 +32,7 @@ class Import {
  public:
   Import(const ImportOptions& options, std::FILE* err, bool progressBar)
       : options_(options),
-        preparation_{options.station, options.year},
+        preparation_{options.station, options.year, options.variableWind},
         err_(err, progressBar),
         warnings_(err_),
         progress_(err_, totalBytes(options.inputs)) {}
@@ -84,11 +85,11 @@ class Import {
     progress_.finish();
     warnings_.finish();
     if (counts_.hoursWritten == 0) {
-      printSummary(err_, counts_, options_.dropIncompleteWind);
+      printSummary(err_, counts_, options_.dropIncompleteWind, options_.variableWind);
       return fail("nothing written: no hour has a usable report");
     }
     if (!output_.commit()) return fail(output_.error());
-    printSummary(err_, counts_, options_.dropIncompleteWind);
+    printSummary(err_, counts_, options_.dropIncompleteWind, options_.variableWind);
     return 0;
   }
 
@@ -114,7 +115,8 @@ class Import {
     if (output_.streamed() && records > 0)
       err_.print("obsimport: %" PRIu64 " records had been written to %s before the failure\n", records,
                  output_.name().c_str());
-    return 1;
+    if (usageError_) err_.print("Run with --help for more information.\n");
+    return usageError_ ? 2 : 1;
   }
 
   bool inputFailed(const std::string& path, const std::string& why) {
@@ -139,8 +141,12 @@ class Import {
     in->format = recogniseFormat(in->first, options_.generic.given());
     if (in->format == InputFormat::Unknown)
       return opening(path,
-                     "not recognised: neither ISD full format nor global-hourly CSV (a generic CSV "
-                     "needs --time or --date-parts)");
+                     "not recognised: neither ISD full format, global-hourly CSV nor ISD-Lite (a "
+                     "generic CSV needs --time or --date-parts)");
+    if (in->format == InputFormat::IsdLite && !options_.station) {
+      usageError_ = true;
+      return opening(path, "an ISD-Lite file holds no station number: give --station");
+    }
     return in;
   }
 
@@ -164,21 +170,26 @@ class Import {
       ParallelIsdReader reader(stream.descriptor(), size, preparation_, options_.parallel);
       if (reader.started()) return readIsd(reader, size);
     }
-    if (format == InputFormat::IsdFullFormat) ok = readIsd(stream, lines, line);
-    else ok = readCsv(stream, lines, line, format);
+    if (format == InputFormat::IsdFullFormat)
+      ok = readLines(stream, lines, line, options_.fastPaths ? readIsdLineFastFirst : readIsdLine);
+    else if (format == InputFormat::IsdLite)
+      ok = readLines(stream, lines, line, readIsdLiteLine);
+    else
+      ok = readCsv(stream, lines, line, format);
     if (!ok) return false;
     if (stream.failed()) return inputFailed(*path_, "cannot be decompressed: " + stream.error());
     return true;
   }
 
-  bool readIsd(InputStream& stream, LineReader& lines, std::string_view line) {
+  // Every line from `line` on through `read`, one report a line.
+  bool readLines(InputStream& stream, LineReader& lines, std::string_view line,
+                 LineResult (*read)(std::string_view, Report&)) {
     Report report;
     do {
       if (lines.lineTooLong()) {
         unreadable(lines.lineNumber(), "longer than 1 MiB");
       } else {
-        take(options_.fastPaths ? readIsdLineFastFirst(line, report) : readIsdLine(line, report), report,
-             lines.lineNumber());
+        take(read(line, report), report, lines.lineNumber());
       }
       progress_.update(takenBefore_ + stream.bytesTaken(), readBefore_ + stream.bytesRead());
     } while (lines.next(line));
@@ -289,6 +300,10 @@ class Import {
 
   void writeHour(const Hour& hour) {
     ++counts_.used;
+    if ((hour.report.missing & VARIABLE_WIND) && options_.variableWind == VariableWind::Drop) {
+      ++counts_.droppedVariableWind;
+      return;
+    }
     if (options_.dropIncompleteWind && hour.report.incompleteWind()) {
       ++counts_.droppedIncompleteWind;
       return;
@@ -296,6 +311,7 @@ class Import {
     if (!output_.write(hour.report.record, sizeof hour.report.record)) throw OutputFailed{};
     ++counts_.hoursWritten;
     counts_.countMissing(hour.report.missing);
+    counts_.countWind(hour.report.wind());
   }
 
   const ImportOptions& options_;
@@ -310,6 +326,7 @@ class Import {
   const std::string* path_ = nullptr;
   std::string failure_;
   std::uint64_t takenBefore_ = 0, readBefore_ = 0;  // of the inputs read
+  bool usageError_ = false;  // the failure is the command line's: status 2
 };
 
 }  // namespace

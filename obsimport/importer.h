@@ -19,6 +19,7 @@ struct ImportOptions {
   std::optional<int> station;
   std::optional<int> year;
   bool dropIncompleteWind = false;
+  VariableWind variableWind = VariableWind::Drop;
   GenericCsvOptions generic;
   // A plain full-format file is read by several threads, and a common
   // full-format line in one pass (false when WEATHEROBS_GENERAL_PATH is set:

@@ -71,11 +71,17 @@ const char* decodeIsdValues(const IsdValues& v, Report& report) {
   const bool calmType = isCode(v.windType, 'C');
   std::optional<int> knots;
   if (speed != 9999 && !isBadQuality(v.speedQuality)) knots = knotsFrom(Decimal{speed, 1, false}, SpeedUnit::MetresPerSecond);
-  std::optional<int> direction;
-  const bool noWind = calmType && speed == 9999;  // not observed, not a calm
-  if (degrees != 999 && !isBadQuality(v.directionQuality) && !isCode(v.windType, 'V') && !noWind)
-    direction = directionCode(Decimal::whole(degrees));
-  setWind(f, direction, knots);
+  // Type V, or direction 999 with a speed: the direction varies (a calm
+  // when the speed is 0 knots, nothing when the speed is missing).
+  if (isCode(v.windType, 'V') || degrees == 999) {
+    setVariableWind(f, knots);
+  } else {
+    std::optional<int> direction;
+    const bool noWind = calmType && speed == 9999;  // not observed, not a calm
+    if (!isBadQuality(v.directionQuality) && !noWind)
+      direction = directionCode(Decimal::whole(degrees));
+    setWind(f, direction, knots);
+  }
 
   if (ceiling != 99999 && !isBadQuality(v.ceilingQuality))
     f.ceiling = ceiling == 22000 ? Ceiling{Ceiling::Unlimited, 0} : ceilingFrom(Decimal::whole(ceiling), LengthUnit::Metres);

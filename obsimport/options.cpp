@@ -15,10 +15,12 @@ namespace {
 
 constexpr const char* kDescription =
     "Turns hourly surface observations into the 28-column compressed records that\n"
-    "sfobex expands: ISD full format (plain or gzip), global-hourly CSV, or a\n"
-    "generic CSV whose columns the options name. Several inputs are one stream,\n"
-    "each recognised from its own first line. One record per hour, from the report\n"
-    "nearest to it; a summary on standard error. See obsimport(1).";
+    "sfobex expands: ISD full format or ISD-Lite (plain or gzip), global-hourly\n"
+    "CSV, or a generic CSV whose columns the options name. Several inputs are one\n"
+    "stream, each recognised from its own first line. One record per hour, from the\n"
+    "report nearest to it; a summary on standard error counts the hours written by\n"
+    "their wind and warns of those with a speed but no direction (or a direction\n"
+    "but no speed), on which wfdist stops. See obsimport(1).";
 
 // A unit option: its value is one of the names (in any case), kept as the
 // unit it names; any other value is a usage error.
@@ -52,15 +54,21 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
 
   int station = -1, year = -1;
   std::string dateParts, delimiter;
-  app.add_option("INPUT", o.inputs, "ISD, global-hourly or generic CSV input, read in order")
+  app.add_option("INPUT", o.inputs, "ISD, ISD-Lite, global-hourly or generic CSV input, read in order")
       ->required()->type_name("");
   app.add_option("-o,--output", o.output, "write the records to FILE (else standard output)")->type_name("FILE");
-  app.add_option("--station", station, "station number of every record (required for a generic CSV)")
+  app.add_option("--station", station, "station number of every record (required for a generic CSV and ISD-Lite)")
       ->check(CLI::Range(0, 99999).description(""))->type_name("N");
   app.add_option("--year", year, "keep only the hours of this calendar year")
       ->check(CLI::Range(0, 9999).description(""))->type_name("YYYY");
   app.add_flag("--drop-incomplete-wind", o.dropIncompleteWind,
                "leave out hours with exactly one of wind direction and speed");
+  addUnit<VariableWind>(
+      app, "--variable-wind", o.variableWind,
+      {{"drop", VariableWind::Drop}, {"calm", VariableWind::Calm}, {"blank", VariableWind::Blank}},
+      "a wind whose direction varies: drop the hour (default), write a calm, or keep the speed "
+      "with a blank direction")
+      ->type_name("drop|calm|blank");
 
   const std::string generic = "Generic CSV";
   auto* time = app.add_option("--time", g.time, "time column (several: COL,COL, joined by a blank)")

@@ -56,6 +56,13 @@ bool prepareReport(const LineResult& line, Report& report, const Preparation& ho
     return true;
   }
   out.kind = Kind::Report;
+  if (report.fields.variableWind) {
+    HourFields written = report.fields;
+    if (how.variableWind == VariableWind::Calm) setWind(written, 0, 0);
+    out.missing = std::uint8_t(missingFieldsOf(written) | VARIABLE_WIND);
+    formatRecord(report.station, hour, written, out.record);
+    return true;
+  }
   out.missing = missingFieldsOf(report.fields);
   formatRecord(report.station, hour, report.fields, out.record);
   return true;

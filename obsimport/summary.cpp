@@ -13,7 +13,10 @@ void Counts::countMissing(std::uint8_t missing) {
   missingTemperature += (missing & MISSING_TEMPERATURE) != 0;
   missingTotalCover += (missing & MISSING_TOTAL_COVER) != 0;
   missingOpaqueCover += (missing & MISSING_OPAQUE_COVER) != 0;
-  noWind += (missing & (MISSING_DIRECTION | MISSING_SPEED)) == (MISSING_DIRECTION | MISSING_SPEED);
+  const unsigned wind = missing & (MISSING_DIRECTION | MISSING_SPEED);
+  noWind += wind == (MISSING_DIRECTION | MISSING_SPEED);
+  speedWithoutDirection += wind == MISSING_DIRECTION;
+  directionWithoutSpeed += wind == MISSING_SPEED;
 }
 
 void Warnings::unreadable(const std::string& file, long line, const char* reason) {
@@ -49,7 +52,7 @@ void Warnings::finish() {
     err_.print("obsimport: %" PRIu64 " more stations, not shown\n", otherStations_ - SHOWN);
 }
 
-void printSummary(LinePrinter& err, const Counts& c, bool dropIncompleteWind) {
+void printSummary(LinePrinter& err, const Counts& c, bool dropIncompleteWind, VariableWind variableWind) {
   const auto line = [&err](const char* label, std::uint64_t n) {
     err.print("  %-38s %10" PRIu64 "\n", label, n);
   };
@@ -62,6 +65,8 @@ void printSummary(LinePrinter& err, const Counts& c, bool dropIncompleteWind) {
   line("  skipped, outside the year", c.outsideYear);
   line("  skipped, out of order", c.outOfOrder);
   line("  skipped, line cannot be read", c.unreadable);
+  if (variableWind == VariableWind::Drop)
+    line("hours dropped, variable wind", c.droppedVariableWind);
   if (dropIncompleteWind) line("hours dropped, incomplete wind", c.droppedIncompleteWind);
   line("hours written", c.hoursWritten);
   line("  with no ceiling", c.missingCeiling);
@@ -70,6 +75,29 @@ void printSummary(LinePrinter& err, const Counts& c, bool dropIncompleteWind) {
   line("  with no temperature", c.missingTemperature);
   line("  with no total cover", c.missingTotalCover);
   line("  with no opaque cover", c.missingOpaqueCover);
+  line("wind of the hours written", c.hoursWritten);
+  line("  directional", c.wind(WindKind::Directional));
+  line("  calm", c.wind(WindKind::Calm));
+  if (variableWind == VariableWind::Calm)
+    line("  variable, written as calms", c.wind(WindKind::Variable));
+  if (variableWind == VariableWind::Blank)
+    line("  variable, direction left blank", c.wind(WindKind::Variable));
+  line("  missing", c.wind(WindKind::Missing));
+  line("  speed, direction missing", c.wind(WindKind::SpeedOnly));
+  line("  direction, speed missing", c.wind(WindKind::DirectionOnly));
+  const auto incomplete = [&err](std::uint64_t n, const char* what, const char* options) {
+    if (n > 0)
+      err.print("obsimport: warning: %" PRIu64 " %s; wfdist stops on the first of them: see %s\n", n, what,
+                options);
+  };
+  incomplete(c.speedWithoutDirection,
+             c.speedWithoutDirection == 1 ? "hour has a speed but no direction"
+                                          : "hours have a speed but no direction",
+             "--variable-wind and --drop-incomplete-wind");
+  incomplete(c.directionWithoutSpeed,
+             c.directionWithoutSpeed == 1 ? "hour has a direction but no speed"
+                                          : "hours have a direction but no speed",
+             "--drop-incomplete-wind");
   if (c.hoursWritten > 0 && c.noWind * 2 > c.hoursWritten)
     err.print("obsimport: warning: %" PRIu64 " of the %" PRIu64
               " hours written have no wind; wfdist would count them as calms\n",

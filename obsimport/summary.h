@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "obsimport/line_printer.h"
+#include "obsimport/prepared_report.h"
 
 namespace obsimport {
 
@@ -15,12 +16,19 @@ struct Counts {
   std::uint64_t reportsRead = 0;
   std::uint64_t used = 0;  // chosen for an hour
   std::uint64_t typeNotUsed = 0, outsideYear = 0, outOfOrder = 0, unreadable = 0;
-  std::uint64_t hoursWritten = 0, droppedIncompleteWind = 0;
+  std::uint64_t hoursWritten = 0, droppedIncompleteWind = 0, droppedVariableWind = 0;
   std::uint64_t missingCeiling = 0, missingDirection = 0, missingSpeed = 0, missingTemperature = 0,
                 missingTotalCover = 0, missingOpaqueCover = 0, noWind = 0;
+  // The record's wind with exactly one of its two fields, which wfdist
+  // cannot read.
+  std::uint64_t speedWithoutDirection = 0, directionWithoutSpeed = 0;
+  // The wind of the hours written as the source gave it, by WindKind.
+  std::uint64_t windKinds[6] = {};
 
   // The fields missing in an hour written: MissingField bits.
   void countMissing(std::uint8_t missing);
+  void countWind(WindKind kind) { ++windKinds[int(kind)]; }
+  std::uint64_t wind(WindKind kind) const { return windKinds[int(kind)]; }
 };
 
 class Warnings {
@@ -49,6 +57,6 @@ class Warnings {
   std::unordered_set<int> stations_;  // every station of the stream
 };
 
-void printSummary(LinePrinter& err, const Counts& c, bool dropIncompleteWind);
+void printSummary(LinePrinter& err, const Counts& c, bool dropIncompleteWind, VariableWind variableWind);
 
 }  // namespace obsimport

@@ -102,8 +102,9 @@ if has obsimport; then
   installed obsimport station.isd.gz -o imported.cmp > "$work/import.out" 2> "$work/import.err"
   status=$?
   [ "$status" = 0 ] || problem "installed obsimport: status $status: $(cat "$work/import.err")"
-  [ "$(grep -c '' "$work/imported.cmp" 2>/dev/null)" = 72 ] ||
-    problem "installed obsimport: $(grep -c '' "$work/imported.cmp" 2>/dev/null) records, expected 72"
+  # 72 hours, of which the two with a variable wind are dropped by default
+  [ "$(grep -c '' "$work/imported.cmp" 2>/dev/null)" = 70 ] ||
+    problem "installed obsimport: $(grep -c '' "$work/imported.cmp" 2>/dev/null) records, expected 70"
   grep -q '^obsimport: summary' "$work/import.err" || problem "installed obsimport: no summary"
 fi
 

@@ -3,8 +3,9 @@
 // whole lines, made at random from the pieces that matter (fixed fields of
 // every kind, quality codes, wind types, additional sections with the
 // cover groups in any order, cut short, repeated or after an end marker),
-// must give the same report whenever the one-pass reader takes the line.
-// A line of the usual shape must never be declined.
+// must give the same report whenever the one-pass reader takes the line;
+// so must every wind code at the edges of the rules. A line of the usual
+// shape must never be declined.
 #include "obsimport/fast_isd_line.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,22 @@ void expectSameReport(const std::string& line, bool mustTake) {
 TEST(FastIsdLineTest, UsualLinesAreTakenAndReadAsTheGeneralReaderReadsThem) {
   Lines lines(1);
   for (int i = 0; i < 200000 && !HasFailure(); ++i) expectSameReport(lines.usual(), true);
+}
+
+TEST(FastIsdLineTest, EveryWindCodeIsReadAsTheGeneralReaderReadsIt) {
+  // Each wind type with directions and speeds at the edges of the rules
+  // (calm, variable, 999, beyond 360, beyond 999 knots) and each kind of
+  // quality code.
+  const std::string line = Lines(3).usual();
+  for (const char* type : {"N", "C", "V", "9", "A"})
+    for (const char* direction :
+         {"000", "004", "005", "090", "355", "360", "361", "500", "998", "999"})
+      for (const char* speed : {"0000", "0002", "0003", "0031", "5139", "5142", "9998", "9999"})
+        for (const char* q : {"11", "21", "12", "91", "36"}) {
+          std::string l = line;
+          l.replace(60, 10, std::string(direction) + q[0] + type + speed + q[1]);
+          expectSameReport(l, true);
+        }
 }
 
 TEST(FastIsdLineTest, ChangedLinesAreReadTheSameOrDeclined) {

@@ -1,5 +1,6 @@
-// The readers: an ISD full-format line, a global-hourly row, a generic CSV
-// row with its options, the time formats, and the record they end in.
+// The readers: an ISD full-format line, a global-hourly row, an ISD-Lite
+// line, a generic CSV row with its options, the time formats, and the
+// record they end in.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,9 +8,11 @@
 
 #include "obsimport/civil_time.h"
 #include "obsimport/csv_rows.h"
+#include "obsimport/format_recognition.h"
 #include "obsimport/generic_csv.h"
 #include "obsimport/global_hourly.h"
 #include "obsimport/isd_line.h"
+#include "obsimport/isd_lite.h"
 #include "obsimport/record_writer.h"
 #include "obsimport/time_format.h"
 #include "isd_sample.h"
@@ -55,6 +58,7 @@ TEST(IsdLineTest, WindCodes) {
   struct Case {
     const char* wind;  // columns 61-70
     const char* expected;
+    bool variable = false;
   } cases[] = {
       {"1901N00711", "19014"},  // normal
       {"1901N00712", "19   "},  // suspect speed
@@ -66,14 +70,30 @@ TEST(IsdLineTest, WindCodes) {
       {"2701N00031", "27001"},  // 0.3 m/s = 0.58 knots
       {"9999C99999", "     "},  // calm type without a speed: no wind observed
       {"1801C99999", "     "},
-      {"2701V00311", "  006"},  // variable: no direction
-      {"9999N00311", "  006"},  // direction missing
+      {"2701C00311", "27006"},        // calm type with a speed: the wind as given
+      {"2701V00311", "  006", true},  // variable: no direction
+      {"9999V00311", "  006", true},
+      {"2701V00021", "00000"},        // variable, but 0 knots: a calm
+      {"2701V99999", "     "},        // variable without a speed: no wind
+      {"2701V00312", "     "},        // variable with a suspect speed
+      {"9999N00311", "  006", true},  // direction 999 with a speed: variable
+      {"9999900311", "  006", true}, {"9999C00311", "  006", true}, {"9991N00311", "  006", true},
+      {"9999N00011", "00000"},  // direction 999 and 0 knots: a calm
+      {"9999999999", "     "},  // missing type and wind
+      {"2701999999", "27   "},  // missing type: direction and speed as given
+      {"2701900311", "27006"},
       {"3601N00311", "36006"}, {"0001N00311", "36006"}, {"0041N00311", "36006"}, {"0051N00311", "01006"},
-      {"3611N00311", "  006"},  // beyond 360 degrees
+      {"3611N00311", "  006"},  // beyond 360 degrees: missing, not variable
       {"2701N99999", "27   "},
       {"2701N51391", "27999"}, {"2701N51421", "27   "},  // 1000 knots is missing
+      {"9999N51421", "     "},  // variable but 1000 knots: no wind
   };
-  for (const Case& c : cases) EXPECT_EQ(fieldsOf(with(kLine, 61, c.wind)).substr(3, 5), c.expected) << c.wind;
+  for (const Case& c : cases) {
+    Report r;
+    ASSERT_EQ(readIsdLine(with(kLine, 61, c.wind), r).kind, LineKind::Report) << c.wind;
+    EXPECT_EQ(recordOf(r).substr(16, 5), c.expected) << c.wind;
+    EXPECT_EQ(r.fields.variableWind, c.variable) << c.wind;
+  }
 }
 
 TEST(IsdLineTest, CeilingAndTemperatureCodes) {
@@ -192,7 +212,8 @@ TEST(GlobalHourlyTest, ReadsTheGroupsWithTheFullFormatsCodes) {
        R"("72053800164","2020-01-01 04:55:00","FM-15","","","","","","")",
        R"("72053800164","2020-01-01T05:55:00","FM-15","160,1,N","","","","","")",
        R"("72053800164","2020-01-01T06:55:00","FM-15","16A,1,N,0046,1","","","","","")",
-       R"("72053800164","2020-01-01T07:55:00","FM-15","","","","","","")"});
+       R"("72053800164","2020-01-01T07:55:00","FM-15","","","","","","")",
+       R"("72053800164","2020-01-01T08:55:00","FM-15","999,9,V,0031,1","","","","","")"});
   const std::vector<std::string> expected = {
       "0016420010101---16009 3410  ",  // GA1 8 oktas = 10 tenths
       "720532001010203900000 300301",  // WBAN 99999: USAF; a calm; GF1 02 -> 03 before GD
@@ -202,10 +223,66 @@ TEST(GlobalHourlyTest, ReadsTheGroupsWithTheFullFormatsCodes) {
       "unreadable: WND has fewer than 5 parts",
       "unreadable: wind direction is not 3 digits",
       "0016420010108               ",  // empty groups are missing values
+      "0016420010109     006       ",  // variable (the rows share the full format's codes)
   };
   EXPECT_EQ(got, expected);
   EXPECT_TRUE(looksLikeGlobalHourlyHeader("\"STATION\",\"DATE\",\"SOURCE\""));
   EXPECT_FALSE(looksLikeGlobalHourlyHeader("STATION,DATE"));
+}
+
+TEST(IsdLiteTest, WindTemperatureAndCoverOfALine) {
+  // The fields after the hour: temperature, dew point, pressure, direction,
+  // speed (tenths of m/s), cover code, precipitation.
+  struct Case {
+    const char* values;
+    const char* expected;  // record columns 14-28, or why the line cannot be read
+  } cases[] = {
+      {"-33  -72 10196   270    41     8 -9999 -9999", "   27008 2610  "},  // 4.1 m/s = 7.97 knots, 8 oktas
+      {"100 -9999 -9999     0     0 -9999     0    15", "   00000 50    "},  // calm
+      {"100 0 0   270     0  4 0 0", "   00000 5005  "},  // speed 0 with a direction: a calm
+      {"100 0 0    90     2  0 0 0", "   00000 5000  "},  // 0.2 m/s = 0.39 knots: a calm
+      {"100 0 0    90     3  1 0 0", "   09001 5001  "},  // 0.3 m/s = 0.58 knots
+      {"100 0 0    90     7  9 0 0", "   09001 5010  "},  // 0.7 m/s = 1.36 knots
+      {"100 0 0    90     8 10 0 0", "   09002 50    "},  // 0.8 m/s = 1.56 knots; 10 is no cover
+      {"100 0 0 -9999    41 99 0 0", "     008 50    "},  // direction missing
+      {"100 0 0   999    41  0 0 0", "     008 5000  "},  // 999 is no direction here
+      {"100 0 0   270 -9999  0 0 0", "   27    5000  "},  // speed missing
+      {"100 0 0 -9999 -9999  0 0 0", "         5000  "},  // no wind
+      {"100 0 0     0    41  0 0 0", "   36008 5000  "},  // 0 degrees with a speed is north
+      {"100 0 0   270    -5  0 0 0", "   27    5000  "},  // a negative speed is missing
+      {"100 0 0   270  9999  0 0 0", "   27    5000  "},  // 1944 knots: missing
+      {"-9999 0 0 270   41 -9999 0 0", "   27008       "},
+      {"-9999 0 0 270   41 -9999 0", "unreadable: not 12 integer fields"},
+      {"-9999 0 0 270   41 -9999 0 0 0", "unreadable: not 12 integer fields"},
+      {"-9999 0 0 270   4x -9999 0 0", "unreadable: not 12 integer fields"},
+      {"+100 0 0 270   41 -9999 0 0", "unreadable: not 12 integer fields"},
+      {"- 0 0 270   41 -9999 0 0 0", "unreadable: not 12 integer fields"},
+  };
+  for (const Case& c : cases) {
+    const std::string line = std::string("2020 01 01 00 ") + c.values;
+    Report r;
+    const LineResult result = readIsdLiteLine(line, r);
+    const std::string got = result.kind == LineKind::Report
+                                ? recordOf(r).substr(13)
+                                : std::string("unreadable: ") + result.reason;
+    EXPECT_EQ(got, c.expected) << line;
+    EXPECT_EQ(looksLikeIsdLiteLine(line), result.kind == LineKind::Report) << line;
+    EXPECT_FALSE(r.fields.variableWind) << line;
+  }
+  Report r;
+  ASSERT_EQ(readIsdLiteLine("1999\t12 31 23 0 0 0 0 0 0 0 0 ", r).kind, LineKind::Report);
+  EXPECT_EQ(r.station, -1);  // the run's --station
+  EXPECT_EQ(recordOf(r).substr(5, 8), "99123123");
+  EXPECT_EQ(r.civil.minute, 0);
+  EXPECT_STREQ(readIsdLiteLine("2020 01 01 24 0 0 0 0 0 0 0 0", r).reason, "invalid date and hour");
+  EXPECT_STREQ(readIsdLiteLine("2019 02 29 00 0 0 0 0 0 0 0 0", r).reason, "invalid date and hour");
+  EXPECT_EQ(readIsdLiteLine("", r).kind, LineKind::Nothing);
+  EXPECT_EQ(recogniseFormat("2020 01 01 00   -33  -72 10196   270    41     8 -9999 -9999", false),
+            InputFormat::IsdLite);
+  EXPECT_EQ(recogniseFormat("2020 13 01 00   -33  -72 10196   270    41     8 -9999 -9999", false),
+            InputFormat::Unknown);
+  EXPECT_EQ(recogniseFormat(kLine, false), InputFormat::IsdFullFormat);
+  EXPECT_FALSE(looksLikeIsdLiteLine(kLine));
 }
 
 TEST(GenericCsvTest, ColumnsUnitsAndMissingTexts) {

@@ -26,6 +26,8 @@ FIELDS = {"ceiling": (13, 16), "direction": (16, 18), "speed": (18, 21), "temper
 
 EXPLANATIONS = {
     "variable wind has no direction": "ISD wind type V: the direction is missing; the earlier conversion kept it",
+    "variable wind is dropped": "a variable wind (type V, or direction 999 with a speed) leaves its hour out "
+        "(--variable-wind drop, the default); the earlier conversion kept it",
     "hour only in the earlier file": "the hour's only reports cannot be used under the rules (see the class name)",
     "24:00 is not an hour": "TMY3 hours run 01:00-24:00 (hour ending); 24:00 is not a time of day",
     "month of an earlier year comes after a later one": "TMY3 months come from different years; an hour "
@@ -55,6 +57,8 @@ def keyed(lines):
 def classify(name, key, ours, theirs, source_row):
     """The class of one differing hour, or None when it fits none."""
     if ours is None:
+        if name.startswith("isd") and source_row == "V":
+            return "variable wind is dropped"
         if name.startswith("tmy3") and key[11:13] == "24":
             return "24:00 is not an hour"
         if name.startswith("tmy3"):
@@ -112,7 +116,8 @@ def main():
     wind_types = {}
     with subprocess.Popen(["zcat", jobs[0][1][0]], stdout=subprocess.PIPE) as p:
         for line in p.stdout:
-            wind_types.setdefault(line[15:27].decode(), chr(line[64]))
+            variable = line[64:65] == b"V" or (line[60:63] == b"999" and line[65:69] not in (b"9999", b"0000"))
+            wind_types.setdefault(line[15:27].decode(), "V" if variable else chr(line[64]))
 
     for name, args, station, year in jobs:
         out = os.path.join(work, name + ".cmp")
@@ -130,7 +135,7 @@ def main():
             if a == b:
                 continue
             source = None
-            if name.startswith("isd") and a is not None:
+            if name.startswith("isd"):
                 # the wind type of the report chosen: the one nearest to the hour
                 source = "V" if any(t == "V" for t in _reports_near(wind_types, key)) else None
             c = classify(name, key, a, b, source)

@@ -73,6 +73,29 @@ def global_hourly(lines):
     return text(rows)
 
 
+def isd_lite(lines):
+    """The routine reports as ISD-Lite lines, one at the hour of each."""
+    out = []
+    for line in lines:
+        if line[41:46] != "FM-15":
+            continue
+
+        def value(at, width, quality, missing):
+            v = line[at:at + width]
+            return -9999 if v == missing or line[quality] in "2367" else int(v)
+
+        wind_type, direction, speed = line[64], line[60:63], line[65:69]
+        degrees = -9999 if wind_type == "V" or direction == "999" or line[63] in "2367" else int(direction)
+        tenths = -9999 if speed == "9999" or line[69] in "2367" else int(speed)
+        gf = line.find("GF1", 105)
+        sky = int(line[gf + 3:gf + 5]) if gf > 0 and line[gf + 7] not in "2367" else -9999
+        fields = [int(line[15:19]), int(line[19:21]), int(line[21:23]), int(line[23:25]),
+                  value(87, 5, 92, "+9999"), value(93, 5, 98, "+9999"), value(99, 5, 104, "99999"), degrees, tenths,
+                  sky, -9999, -9999]
+        out.append("%4d %02d %02d %02d %5d %5d %5d %5d %5d %5d %5d %5d" % tuple(fields))
+    return out
+
+
 def main():
     two_days = isd_lines("--days", "2")
     case("isd_plain", ["station.isd"], {"station.isd": text(two_days)})
@@ -113,6 +136,40 @@ def main():
     stations = {"a.isd": text(mixed), "b.isd": text(of(72054, two_days[30:34]))}
     case("isd_stations_in_one_stream", ["a.isd", "b.isd"], stations)
     case("isd_stations_given_station", ["--station", "9876", "a.isd", "b.isd"], stations)
+
+    # Each kind of wind, and what each --variable-wind choice makes of it.
+    winds = ["1901N00711",  # directional
+             "9999C00001",  # calm
+             "2701V00311",  # variable
+             "9999N00311",  # direction 999 with a speed: variable
+             "9999C99999",  # calm type without a speed: missing
+             "1903N00711",  # speed, the direction erroneous
+             "2701N99999",  # direction, the speed missing
+             "9999V00011"]  # variable at 0 knots: a calm
+    routine = [line for line in two_days if line[41:46] == "FM-15"][:len(winds)]
+    kinds = text(line[:60] + wind + line[70:] for line, wind in zip(routine, winds))
+    case("isd_variable_wind_blank", ["--variable-wind", "blank", "kinds.isd"], {"kinds.isd": kinds})
+    case("isd_variable_wind_calm", ["--variable-wind", "calm", "-o", "out.cmp", "kinds.isd"], {"kinds.isd": kinds})
+
+    # ISD-Lite, plain then gzip, with the edge cases of its wind after the
+    # generated days: calms, the m/s rule's halves, each missing part.
+    lite = isd_lite(two_days)
+    day1 = [line for line in lite if line.startswith("2020 01 01")]
+    day2 = [line for line in lite if line.startswith("2020 01 02")]
+    edges = ["2020 01 03 00   100 -9999 -9999     0     0     0 -9999 -9999",  # calm
+             "2020 01 03 01   100 -9999 -9999   270     0     1 -9999 -9999",  # speed 0: a calm
+             "2020 01 03 02   100 -9999 -9999    90     2     4 -9999 -9999",  # 0.39 knots: a calm
+             "2020 01 03 03   100 -9999 -9999    90     3     8 -9999 -9999",  # 0.58 knots: 1
+             "2020 01 03 04   100 -9999 -9999 -9999    41     9 -9999 -9999",  # direction missing
+             "2020 01 03 05   100 -9999 -9999   999    41    10 -9999 -9999",  # 999 is not a direction
+             "2020 01 03 06   100 -9999 -9999   270 -9999    99 -9999 -9999",  # speed missing
+             "2020 01 03 07 -9999 -9999 -9999 -9999 -9999 -9999 -9999 -9999",  # nothing
+             "2020 01 03 08   100 -9999 -9999   270    4x     0 -9999 -9999",  # cannot be read
+             "2020 01 03 09  -178  -200 10132     0    41     0     0     3"]  # 0 degrees: north
+    case("isd_lite_plain_and_gzip", ["--station", "72053", "day1.txt", "day2.gz", "-o", "lite.cmp"],
+         {"day1.txt": text(day1), "day2.gz": gzip.compress(text(day2 + edges).encode(), mtime=0)})
+    case("usage_isd_lite_without_station", ["day1.txt", "-o", "lite.cmp"],
+         {"day1.txt": text(day1[:3]), "lite.cmp": "old contents\r\n"})
 
     case("generic_semicolons", [
         "--time", "MESS_DATUM", "--time-format", "%Y%m%d%H", "--dir", "D", "--speed", "F", "--speed-unit", "m/s",
