@@ -27,12 +27,29 @@ void Warnings::outOfOrder(const std::string& file, long line) {
                  file.c_str(), line);
 }
 
+void Warnings::notANumber(const std::string& file, long line, const char* column,
+                          const std::string& text) {
+  if (++notANumber_ > std::uint64_t(SHOWN)) return;
+  // The value as it stands, cut short and with control characters shown as ?.
+  constexpr std::size_t kLongest = 40;
+  std::string shown = text.substr(0, kLongest);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  if (text.size() > kLongest) shown += "...";
+  std::fprintf(err_, "obsimport: %s:%ld: %s \"%s\" is not a number; read as missing\n",
+               file.c_str(), line, column, shown.c_str());
+}
+
 void Warnings::finish() {
   if (unreadable_ > std::uint64_t(SHOWN))
     std::fprintf(err_, "obsimport: %" PRIu64 " more lines that cannot be read, not shown\n",
                  unreadable_ - SHOWN);
   if (outOfOrder_ > std::uint64_t(SHOWN))
-    std::fprintf(err_, "obsimport: %" PRIu64 " more reports out of order, not shown\n", outOfOrder_ - SHOWN);
+    std::fprintf(err_, "obsimport: %" PRIu64 " more reports out of order, not shown\n",
+                 outOfOrder_ - SHOWN);
+  if (notANumber_ > std::uint64_t(SHOWN))
+    std::fprintf(err_, "obsimport: %" PRIu64 " more values that are not numbers, not shown\n",
+                 notANumber_ - SHOWN);
 }
 
 void printSummary(std::FILE* err, const Counts& c, bool dropIncompleteWind) {

@@ -26,6 +26,8 @@ class Warnings {
   explicit Warnings(std::FILE* err) : err_(err) {}
   void unreadable(const std::string& file, long line, const char* reason);
   void outOfOrder(const std::string& file, long line);
+  // A value of a numeric column that is not a number, read as missing.
+  void notANumber(const std::string& file, long line, const char* column, const std::string& text);
   // The counts of the warnings not shown.
   void finish();
 
@@ -33,7 +35,7 @@ class Warnings {
 
  private:
   std::FILE* err_;
-  std::uint64_t unreadable_ = 0, outOfOrder_ = 0;
+  std::uint64_t unreadable_ = 0, outOfOrder_ = 0, notANumber_ = 0;
 };
 
 void printSummary(std::FILE* err, const Counts& c, bool dropIncompleteWind);
