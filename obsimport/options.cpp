@@ -170,7 +170,11 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
                     ->default_str(",");
   auto* decimalMark =
       app.add_option("--decimal", decimal, "decimal mark of the numbers; not the delimiter")
-          ->check(CLI::IsMember({".", ","}).description(""))
+          ->check(CLI::Validator(
+              [](const std::string& text) -> std::string {
+                return text == "." || text == "," ? "" : ". or , is needed, not " + text;
+              },
+              ""))
           ->group(generic)
           ->type_name(".|,")
           ->default_str(".");
