@@ -50,8 +50,8 @@ std::optional<std::string> genericCsvProblem(const GenericCsvOptions& o) {
   if (o.decimalMark != '.' && o.decimalMark != ',')
     return std::string("--decimal: . or , is needed");
   if (o.decimalMark == o.delimiter)
-    return std::string("--decimal ") + o.decimalMark + ": the delimiter is " + o.decimalMark +
-           " too; give another with --delimiter";
+    return std::string("the decimal mark (--decimal) and the delimiter (--delimiter) are both ") +
+           o.decimalMark + "; they must differ";
   return std::nullopt;
 }
 

@@ -368,7 +368,7 @@ TEST(GenericCsvTest, OptionsThatCannotBeUsed) {
       {[](GenericCsvOptions& o) { o.direction.clear(); }, "a generic CSV needs --dir"},
       {[](GenericCsvOptions& o) { o.speed = " "; }, "a generic CSV needs --speed"},
       {[](GenericCsvOptions& o) { o.decimalMark = ','; },
-       "--decimal ,: the delimiter is , too; give another with --delimiter"},
+       "the decimal mark (--decimal) and the delimiter (--delimiter) are both ,; they must differ"},
       {[](GenericCsvOptions& o) { o.decimalMark = ';'; }, "--decimal: . or , is needed"},
   };
   for (const auto& c : refused) EXPECT_EQ(with(c.change), c.problem);
