@@ -10,14 +10,14 @@ namespace {
 constexpr int kMaxIntegerDigits = 7;
 }
 
-std::optional<Decimal> parseDecimal(std::string_view text) {
+std::optional<Decimal> parseDecimal(std::string_view text, char mark) {
   text = trimBlanks(text);
   bool negative = false;
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
     negative = text[0] == '-';
     text.remove_prefix(1);
   }
-  const std::size_t point = text.find('.');
+  const std::size_t point = text.find(mark);
   const std::string_view integer = text.substr(0, point);
   const std::string_view fraction =
       point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);

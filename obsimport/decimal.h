@@ -24,8 +24,8 @@ struct Decimal {
 inline constexpr int MAX_DECIMAL_PLACES = 11;
 
 // Reads the whole text, blanks around it allowed. Anything but
-// [+-]digits[.digits] gives nothing.
-std::optional<Decimal> parseDecimal(std::string_view text);
+// [+-]digits[.digits] gives nothing; `mark` is the decimal mark, '.' or ','.
+std::optional<Decimal> parseDecimal(std::string_view text, char mark = '.');
 
 // The value when it is a whole number that fits in an int.
 std::optional<int> wholeValue(const Decimal& d);

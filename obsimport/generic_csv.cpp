@@ -1,7 +1,5 @@
 #include "obsimport/generic_csv.h"
 
-#include <algorithm>
-
 #include "obsimport/civil_time.h"
 #include "obsimport/decimal.h"
 #include "obsimport/text.h"
@@ -11,11 +9,11 @@ namespace obsimport {
 
 namespace {
 
-int columnOf(const CsvRows& row, std::string_view name) {
+std::optional<std::size_t> columnOf(const CsvRows& row, std::string_view name) {
   name = trimBlanks(name);
   for (std::size_t i = 0; i < row.size(); ++i)
-    if (trimBlanks(row.field(i)) == name) return int(i);
-  return -1;
+    if (trimBlanks(row.field(i)) == name) return i;
+  return std::nullopt;
 }
 
 std::vector<std::string_view> splitNames(std::string_view names) {
@@ -28,64 +26,103 @@ std::vector<std::string_view> splitNames(std::string_view names) {
   }
 }
 
+bool blank(std::string_view name) {
+  return trimBlanks(name).empty();
+}
+
 }  // namespace
 
-std::string GenericCsvReader::readHeader(const CsvRows& row) {
+std::optional<std::string> genericCsvProblem(const GenericCsvOptions& o) {
+  if (!o.time.empty()) {
+    for (std::string_view name : splitNames(o.time))
+      if (blank(name)) return "--time: a column name is empty in \"" + o.time + "\"";
+    if (auto problem = timeFormatProblem(o.timeFormat)) return "--time-format: " + *problem;
+  } else if (!o.dateParts.empty()) {
+    if (o.dateParts.size() != 4)
+      return std::string("--date-parts: four column names are needed, YEAR,MONTH,DAY,HOUR");
+    for (const std::string& name : o.dateParts)
+      if (blank(name))
+        return std::string(
+            "--date-parts: a column name is empty; four are needed, YEAR,MONTH,DAY,HOUR");
+  }
+  if (blank(o.direction)) return std::string("a generic CSV needs --dir");
+  if (blank(o.speed)) return std::string("a generic CSV needs --speed");
+  if (o.decimalMark != '.' && o.decimalMark != ',')
+    return std::string("--decimal: . or , is needed");
+  if (o.decimalMark == o.delimiter)
+    return std::string("the decimal mark (--decimal) and the delimiter (--delimiter) are both ") +
+           o.decimalMark + "; they must differ";
+  return std::nullopt;
+}
+
+std::optional<std::string> GenericCsvReader::readHeader(const CsvRows& row) {
+  fieldCount_ = row.size();
   timeColumns_.clear();
   if (!options_.time.empty()) {
     // A column of that very name, else the comma-separated names.
-    if (const int whole = columnOf(row, options_.time); whole >= 0) {
-      timeColumns_.push_back(whole);
+    if (const Column whole = columnOf(row, options_.time)) {
+      timeColumns_.push_back(*whole);
     } else {
       for (std::string_view name : splitNames(options_.time)) {
-        const int c = columnOf(row, name);
-        if (c < 0) return std::string(trimBlanks(name));
-        timeColumns_.push_back(c);
+        const Column c = columnOf(row, name);
+        if (!c) return std::string(trimBlanks(name));
+        timeColumns_.push_back(*c);
       }
     }
   }
-  for (std::size_t i = 0; i < options_.dateParts.size() && i < 4; ++i)
-    if ((parts_[i] = columnOf(row, options_.dateParts[i])) < 0) return options_.dateParts[i];
+  for (std::size_t i = 0; i < 4; ++i) {
+    parts_[i].reset();
+    if (i >= options_.dateParts.size()) continue;
+    if (!(parts_[i] = columnOf(row, options_.dateParts[i]))) return options_.dateParts[i];
+  }
   struct Named {
     const std::string& name;
-    int& column;
+    Column& column;
   };
-  for (Named n : {Named{options_.direction, direction_}, Named{options_.speed, speed_},
-                  Named{options_.temperature, temperature_}, Named{options_.ceiling, ceiling_},
-                  Named{options_.totalCover, totalCover_}, Named{options_.opaqueCover, opaqueCover_}}) {
+  for (Named n :
+       {Named{options_.direction, direction_}, Named{options_.speed, speed_},
+        Named{options_.temperature, temperature_}, Named{options_.ceiling, ceiling_},
+        Named{options_.totalCover, totalCover_}, Named{options_.opaqueCover, opaqueCover_}}) {
+    n.column.reset();
     if (n.name.empty()) continue;
-    if ((n.column = columnOf(row, n.name)) < 0) return n.name;
+    if (!(n.column = columnOf(row, n.name))) return n.name;
   }
-  return {};
+  return std::nullopt;
 }
 
-std::string_view GenericCsvReader::value(const CsvRows& row, int column) const {
-  if (column < 0 || std::size_t(column) >= row.size()) return {};
-  const std::string_view v = trimBlanks(row.field(std::size_t(column)));
+// Nothing for an empty field, a missing text or a column not read; a text
+// that is not a number is missing too, and noted.
+std::optional<Decimal> GenericCsvReader::number(const CsvRows& row, Column column,
+                                                const char* role) {
+  if (!column) return std::nullopt;
+  const std::string_view v = trimBlanks(row.field(*column));
+  if (v.empty()) return std::nullopt;
   for (const std::string& m : options_.missing)
-    if (v == trimBlanks(m)) return {};
-  return v;
+    if (v == trimBlanks(m)) return std::nullopt;
+  const auto d = parseDecimal(v, options_.decimalMark);
+  if (!d) notNumbers_.push_back({role, std::string(v)});
+  return d;
 }
 
 LineResult GenericCsvReader::readRow(const CsvRows& row, Report& report) {
-  int needed = std::max({direction_, speed_, temperature_, ceiling_, totalCover_, opaqueCover_, parts_[0],
-                         parts_[1], parts_[2], parts_[3]});
-  for (int c : timeColumns_) needed = std::max(needed, c);
-  if (std::size_t(needed) >= row.size()) return {LineKind::Unreadable, "fewer fields than the columns named"};
+  notNumbers_.clear();
+  if (row.size() != fieldCount_)
+    return {LineKind::Unreadable, "not as many fields as the header row"};
 
   std::optional<CivilTime> t;
   if (!timeColumns_.empty()) {
     joined_.clear();
     for (std::size_t i = 0; i < timeColumns_.size(); ++i) {
       if (i > 0) joined_ += ' ';
-      joined_ += trimBlanks(row.field(std::size_t(timeColumns_[i])));
+      joined_ += trimBlanks(row.field(timeColumns_[i]));
     }
     t = parseTime(options_.timeFormat, joined_);
     if (!t) return {LineKind::Unreadable, "the time does not match its format"};
   } else {
     int v[4];
     for (int i = 0; i < 4; ++i) {
-      const auto d = parseDecimal(row.field(std::size_t(parts_[i])));
+      const auto d =
+          parts_[i] ? parseDecimal(row.field(*parts_[i]), options_.decimalMark) : std::nullopt;
       const auto whole = d ? wholeValue(*d) : std::nullopt;
       if (!whole) return {LineKind::Unreadable, "a date part is not a whole number"};
       v[i] = *whole;
@@ -98,16 +135,19 @@ LineResult GenericCsvReader::readRow(const CsvRows& row, Report& report) {
   report.setTime(*t);
   report.station = options_.station;
   HourFields& f = report.fields;
-  const auto number = [&](int column) { return parseDecimal(value(row, column)); };
 
   std::optional<int> direction, knots;
-  if (const auto d = number(direction_)) direction = directionCode(*d);
-  if (const auto s = number(speed_)) knots = knotsFrom(*s, options_.speedUnit);
+  if (const auto d = number(row, direction_, "direction")) direction = directionCode(*d);
+  if (const auto s = number(row, speed_, "speed")) knots = knotsFrom(*s, options_.speedUnit);
   setWind(f, direction, knots);
-  if (const auto d = number(temperature_)) f.temperature = fahrenheitFrom(*d, options_.temperatureUnit);
-  if (const auto d = number(ceiling_)) f.ceiling = ceilingFrom(*d, options_.ceilingUnit);
-  if (const auto d = number(totalCover_)) f.totalCover = tenthsFrom(*d, options_.coverUnit);
-  if (const auto d = number(opaqueCover_)) f.opaqueCover = tenthsFrom(*d, options_.coverUnit);
+  if (const auto d = number(row, temperature_, "temperature"))
+    f.temperature = fahrenheitFrom(*d, options_.temperatureUnit);
+  if (const auto d = number(row, ceiling_, "ceiling"))
+    f.ceiling = ceilingFrom(*d, options_.ceilingUnit);
+  if (const auto d = number(row, totalCover_, "total cover"))
+    f.totalCover = tenthsFrom(*d, options_.coverUnit);
+  if (const auto d = number(row, opaqueCover_, "opaque cover"))
+    f.opaqueCover = tenthsFrom(*d, options_.coverUnit);
   return {LineKind::Report, ""};
 }
 

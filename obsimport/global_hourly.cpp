@@ -50,11 +50,10 @@ bool readDate(std::string_view text, CivilTime& t) {
 }  // namespace
 
 bool looksLikeGlobalHourlyHeader(std::string_view line) {
-  if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
-  return line.substr(0, 16) == "\"STATION\",\"DATE\"";
+  return withoutByteOrderMark(line).substr(0, 16) == "\"STATION\",\"DATE\"";
 }
 
-std::string GlobalHourlyReader::readHeader(const CsvRows& row) {
+std::optional<std::string> GlobalHourlyReader::readHeader(const CsvRows& row) {
   fieldCount_ = row.size();
   for (std::size_t i = 0; i < row.size(); ++i) {
     const std::string_view name = trimBlanks(row.field(i));
@@ -69,7 +68,7 @@ std::string GlobalHourlyReader::readHeader(const CsvRows& row) {
       if (name[1] == 'D') summations_[name[2] - '1'] = index;
     }
   }
-  return {};
+  return std::nullopt;
 }
 
 LineResult GlobalHourlyReader::readRow(const CsvRows& row, Report& report) const {

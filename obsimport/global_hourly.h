@@ -2,6 +2,7 @@
 // in one comma-separated field, named by the header row.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,8 @@ bool looksLikeGlobalHourlyHeader(std::string_view line);
 
 class GlobalHourlyReader {
  public:
-  // Takes the header row. Returns an empty text, or why the header is unusable.
-  std::string readHeader(const CsvRows& row);
+  // Takes the header row. Returns why the header is unusable, or nothing.
+  std::optional<std::string> readHeader(const CsvRows& row);
   LineResult readRow(const CsvRows& row, Report& report) const;
 
  private:

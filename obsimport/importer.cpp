@@ -19,6 +19,7 @@
 #include "obsimport/parallel_isd_reader.h"
 #include "obsimport/progress.h"
 #include "obsimport/record_writer.h"
+#include "obsimport/text.h"
 
 namespace obsimport {
 
@@ -232,16 +233,21 @@ class Import {
       if (header) {
         header = false;
         if (format == InputFormat::GenericCsv) {
-          const std::string lacking = generic.readHeader(rows);
-          if (!lacking.empty()) return inputFailed(*path_, "the header row has no column " + lacking);
+          if (const auto lacking = generic.readHeader(rows))
+            return inputFailed(*path_, "the header row has no column " + *lacking);
         } else {
           globalHourly.readHeader(rows);
         }
         return true;
       }
-      const LineResult r = format == InputFormat::GenericCsv ? generic.readRow(rows, report)
-                                                             : globalHourly.readRow(rows, report);
-      take(r, report, rows.rowStartLine());
+      if (format == InputFormat::GenericCsv) {
+        const LineResult r = generic.readRow(rows, report);
+        for (const NotANumber& n : generic.notNumbers())
+          warnings_.notANumber(*path_, rows.rowStartLine(), n.column, n.text);
+        take(r, report, rows.rowStartLine());
+      } else {
+        take(globalHourly.readRow(rows, report), report, rows.rowStartLine());
+      }
       return true;
     };
     do {
@@ -251,6 +257,8 @@ class Import {
         unreadable(lines.lineNumber(), "longer than 1 MiB");
         continue;
       }
+      // A byte order mark is no part of the first column's name.
+      if (lines.lineNumber() == 1) line = withoutByteOrderMark(line);
       if (rows.feed(line, lines.lineNumber()) && !row()) return false;
       progress_.update(takenBefore_ + stream.bytesTaken(), readBefore_ + stream.bytesRead());
     } while (lines.next(line));

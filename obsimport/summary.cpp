@@ -41,6 +41,19 @@ void Warnings::otherStation(const std::string& file, long line, int station) {
         file.c_str(), line, station, before);
 }
 
+void Warnings::notANumber(const std::string& file, long line, const char* column,
+                          const std::string& text) {
+  if (++notANumber_ > std::uint64_t(SHOWN)) return;
+  // The value as it stands, cut short and with control characters shown as ?.
+  constexpr std::size_t kLongest = 40;
+  std::string shown = text.substr(0, kLongest);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  if (text.size() > kLongest) shown += "...";
+  err_.print("obsimport: %s:%ld: %s \"%s\" is not a number; read as missing\n", file.c_str(), line, column,
+             shown.c_str());
+}
+
 void Warnings::finish() {
   if (unreadable_ > std::uint64_t(SHOWN))
     err_.print("obsimport: %" PRIu64 " more lines that cannot be read, not shown\n",
@@ -50,6 +63,8 @@ void Warnings::finish() {
                outOfOrder_ - SHOWN);
   if (otherStations_ > std::uint64_t(SHOWN))
     err_.print("obsimport: %" PRIu64 " more stations, not shown\n", otherStations_ - SHOWN);
+  if (notANumber_ > std::uint64_t(SHOWN))
+    err_.print("obsimport: %" PRIu64 " more values that are not numbers, not shown\n", notANumber_ - SHOWN);
 }
 
 void printSummary(LinePrinter& err, const Counts& c, bool dropIncompleteWind, VariableWind variableWind) {

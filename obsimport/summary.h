@@ -43,6 +43,8 @@ class Warnings {
   }
   // Lines that cannot be read, counted once SHOWN warnings of them are out.
   void unreadableNotShown(std::uint64_t lines) { unreadable_ += lines; }
+  // A value of a numeric column that is not a number, read as missing.
+  void notANumber(const std::string& file, long line, const char* column, const std::string& text);
   // The counts of the warnings not shown.
   void finish();
 
@@ -52,7 +54,7 @@ class Warnings {
   void otherStation(const std::string& file, long line, int station);
 
   LinePrinter& err_;
-  std::uint64_t unreadable_ = 0, outOfOrder_ = 0, otherStations_ = 0;
+  std::uint64_t unreadable_ = 0, outOfOrder_ = 0, otherStations_ = 0, notANumber_ = 0;
   int station_ = -1;                  // of the latest report
   std::unordered_set<int> stations_;  // every station of the stream
 };

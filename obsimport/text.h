@@ -14,6 +14,13 @@ inline std::string_view trimBlanks(std::string_view s) {
   return s;
 }
 
+// The text without the UTF-8 byte order mark that some programs write at the
+// start of a file.
+inline std::string_view withoutByteOrderMark(std::string_view s) {
+  if (s.substr(0, 3) == "\xEF\xBB\xBF") s.remove_prefix(3);
+  return s;
+}
+
 inline bool allDigits(std::string_view s) {
   for (char c : s)
     if (!isDigit(c)) return false;

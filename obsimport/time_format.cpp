@@ -1,5 +1,7 @@
 #include "obsimport/time_format.h"
 
+#include <string>
+
 #include "obsimport/text.h"
 
 namespace obsimport {
@@ -45,13 +47,23 @@ bool match(std::string_view format, std::string_view text, CivilTime& t) {
 
 }  // namespace
 
-bool isUsableTimeFormat(std::string_view format) {
+std::optional<std::string> timeFormatProblem(std::string_view format) {
+  if (format.empty()) return std::nullopt;
+  constexpr std::string_view kConversions = "YmdHMS";
+  bool seen[kConversions.size()] = {};
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] != '%') continue;
-    if (++i == format.size()) return false;
-    if (std::string_view("YmdHMS%").find(format[i]) == std::string_view::npos) return false;
+    if (++i == format.size() ||
+        (format[i] != '%' && kConversions.find(format[i]) == std::string_view::npos))
+      return std::string("only %Y %m %d %H %M %S and %% are known");
+    if (format[i] == '%') continue;
+    bool& once = seen[kConversions.find(format[i])];
+    if (once) return std::string("%") + format[i] + " is given twice";
+    once = true;
   }
-  return true;
+  if (!seen[0] || !seen[1] || !seen[2] || !seen[3])
+    return std::string("the year, month, day and hour are needed: %Y, %m, %d and %H");
+  return std::nullopt;
 }
 
 std::optional<CivilTime> parseTime(std::string_view format, std::string_view text) {

@@ -12,8 +12,10 @@
 
 namespace obsimport {
 
-// Whether the format uses only the conversions above; empty format is ISO.
-bool isUsableTimeFormat(std::string_view format);
+// What makes a format unusable: a conversion other than those above, one
+// given twice, or the year, month, day or hour left out (a record is of one
+// hour of one day). Nothing when it is usable; the empty format is ISO.
+std::optional<std::string> timeFormatProblem(std::string_view format);
 
 // The time the text gives under the format (the whole text, blanks around
 // it allowed); nothing when it does not match or is not a valid time.

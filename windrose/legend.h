@@ -30,7 +30,7 @@ struct RoseSetting {
     return fullYearOf(twoDigitYear, century, currentYear);
   }
   std::optional<HourRange> hours;
-  std::optional<float> calmBelowMps;
+  std::optional<CalmLimit> calmBelow;
   PanelKind panels = PanelKind::None;
   PanelScale scale = PanelScale::Own;
 };

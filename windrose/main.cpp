@@ -66,9 +66,15 @@ int main(int argc, char** argv) {
   std::ostringstream err;
   const windrose::CommandLine line = windrose::parseCommandLine(argc, argv, out, err);
   if (line.exitStatus) {
-    std::cout << out.str() << std::flush;
     std::cerr << err.str() << std::flush;
-    return std::cout ? *line.exitStatus : 1;
+    // --help or --version: a standard output that refuses the text fails the run.
+    if (!out.str().empty() && !writeOutput(out.str())) {
+      const int cause = errno;
+      std::fprintf(stderr, "windrose: standard output: %s\n",
+                   cause != 0 ? std::strerror(cause) : "write failed");
+      return 1;
+    }
+    return *line.exitStatus;
   }
   const windrose::RoseOptions& o = line.options;
 
@@ -92,7 +98,7 @@ int main(int argc, char** argv) {
         setting.currentYear = windrose::currentUtcYear();
         setting.year = setting.fullYear(request.requestedYear);
         setting.hours = o.scan.hours;
-        setting.calmBelowMps = o.scan.calmBelowMps;
+        setting.calmBelow = o.scan.calmBelow;
         setting.panels = o.scan.panels;
         setting.scale = o.scale;
         reportOnRun(request, tally, setting);

@@ -1,13 +1,11 @@
 #include "windrose/options.h"
 
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <initializer_list>
-#include <utility>
-#include <cmath>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "windrose/sectors.h"
 
@@ -59,13 +57,8 @@ HourRange hoursOf(const std::string& text) {
                    ": expected H1-H2, two hours 0 to 24 (22-04 runs past midnight)"};
 }
 
-float calmBelowOf(const std::string& text) {
-  float value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec == std::errc{} && end == text.data() + text.size() && !text.empty() &&
-      std::isfinite(value) && value >= 0) {
-    return value;
-  }
+CalmLimit calmBelowOf(const std::string& text) {
+  if (const auto limit = CalmLimit::parse(text)) return *limit;
   throw UsageError{"--calm-below " + text + ": expected a speed of 0 or more in m/s"};
 }
 
@@ -149,7 +142,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
                                 {{"own", PanelScale::Own}, {"shared", PanelScale::Shared}});
     if (!century.empty()) o.century = oneOf<std::int32_t>("--century", century, {{"19", 19}, {"20", 20}});
     if (!hours.empty()) o.scan.hours = hoursOf(hours);
-    if (!calmBelow.empty()) o.scan.calmBelowMps = calmBelowOf(calmBelow);
+    if (!calmBelow.empty()) o.scan.calmBelow = calmBelowOf(calmBelow);
     if (!cardFile.empty()) o.cardFile = cardFile;
   } catch (const CLI::CallForHelp&) {
     out << app.help();

@@ -50,9 +50,9 @@ std::vector<std::string> legendLines(const wfdist::WindRequest& request, const R
       "CALMS " + integer(whole.calmCount) + " (" +
           percentText(wfdist::toFrequency(whole.calmCount, whole.observationCount)) + ")",
       integer(setting.sectors) + " SECTORS OF " + integer(360 / setting.sectors) + " DEGREES"};
-  if (setting.calmBelowMps) {
-    lines.push_back("CALM: BELOW " + speedText(*setting.calmBelowMps, setting.unit) + " " +
-                    xmlText(setting.unit.name));
+  if (setting.calmBelow) {
+    lines.push_back("CALM: BELOW " + speedText(setting.calmBelow->approximate(), setting.unit) +
+                    " " + xmlText(setting.unit.name));
   }
   if (setting.hours) {
     lines.push_back("OTHER HOURS LEFT OUT " + integer(tally.otherHoursCount));

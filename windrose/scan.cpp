@@ -117,7 +117,7 @@ RoseTally scanRoseCards(recio::Runtime& runtime, const wfdist::WindRequest& requ
       continue;
     }
     wfdist::CardWind kept = card;
-    if (choices.calmBelowMps && wfdist::speedMpsOf(card.windSpeed) < *choices.calmBelowMps) {
+    if (choices.calmBelow && choices.calmBelow->isCalm(wfdist::speedMpsOf(card.windSpeed))) {
       kept.windSpeed = 0;
       kept.windDirection = 0;
     }

@@ -17,6 +17,7 @@
 
 #include "wfdist/request.h"
 #include "wfdist/scan.h"
+#include "windrose/calm_limit.h"
 
 namespace recio {
 class Runtime;
@@ -39,7 +40,7 @@ enum class PanelKind { None, Months, Seasons };
 
 struct ScanChoices {
   std::optional<HourRange> hours;
-  std::optional<float> calmBelowMps;  // winds below this speed are calms
+  std::optional<CalmLimit> calmBelow;  // winds below this speed are calms
   bool skipInconsistent = false;
   PanelKind panels = PanelKind::None;
 };

@@ -143,10 +143,10 @@ std::string jsonTable(const wfdist::WindRequest& request, const RoseTally& tally
          ", \"last_month\": " + integer(request.lastMonth) + ", \"classes\": " + integer(n) +
          ", \"limits_mps\": " + jsonArray(limits) + "},\n";
   out += "  \"window\": {\"station\": " + jsonString(stationText(request.requestedStation)) +
-         ", \"year\": " + integer(setting.year) + ", \"months\": " +
-         jsonString(monthWindowText(request)) +
+         ", \"year\": " + integer(setting.year) +
+         ", \"months\": " + jsonString(monthWindowText(request)) +
          ", \"hours\": " + (setting.hours ? jsonString(hoursText(*setting.hours)) : "null") +
-         ", \"calm_below_mps\": " + (setting.calmBelowMps ? realText(*setting.calmBelowMps) : "null") +
+         ", \"calm_below_mps\": " + (setting.calmBelow ? setting.calmBelow->text() : "null") +
          "},\n";
   out += "  \"units\": " + jsonString(setting.unit.name) + ",\n";
   out += "  \"class_labels\": " + jsonArray(labels) + ",\n";

@@ -185,8 +185,7 @@ std::vector<std::string> readRows(Reader& reader, char delimiter, const std::vec
   const auto row = [&] {
     if (header) {
       header = false;
-      const std::string lacking = reader.readHeader(rows);
-      if (!lacking.empty()) out.push_back("no column " + lacking);
+      if (const auto lacking = reader.readHeader(rows)) out.push_back("no column " + *lacking);
       return;
     }
     Report r;
@@ -314,12 +313,12 @@ TEST(GenericCsvTest, ColumnsUnitsAndMissingTexts) {
        "\"2013-01-01T06:00\";\"360\";\"1.15078\";\"1e2\";\"149\";\"0\";\"10\""});
   const std::vector<std::string> expected = {
       "147341301010102527009 391007",  // 9 knots, 39 F, 2500 ft
-      "1473413010102     003-01    ",   // VRB; -0.5 F is -1; cover 11 and 7.5 are not tenths
-      "1473413010103   00000       ",   // a calm whatever the direction
-      "1473413010104               ",   // every -999 missing
+      "1473413010102     003-01    ",  // VRB; -0.5 F is -1; cover 11 and 7.5 are not tenths
+      "1473413010103   00000       ",  // a calm whatever the direction
+      "1473413010104               ",  // every -999 missing
       "unreadable: the time does not match its format",
-      "unreadable: fewer fields than the columns named",
-      "147341301010600136001   0010",   // quoted fields; 1e2 is not a number
+      "unreadable: not as many fields as the header row",
+      "147341301010600136001   0010",  // quoted fields; 1e2 is not a number
   };
   EXPECT_EQ(got, expected);
 }
@@ -344,6 +343,112 @@ TEST(GenericCsvTest, DatePartsAndColumnsJoined) {
   o.time = "When";
   GenericCsvReader lacking(o);
   EXPECT_EQ(readRows(lacking, ',', {"Date,Time,wind_dir,wind_speed"}), (std::vector<std::string>{"no column When"}));
+}
+
+// The options of a generic CSV with its time, direction and speed columns.
+GenericCsvOptions windColumns(const char* time, const char* direction, const char* speed,
+                              SpeedUnit unit) {
+  GenericCsvOptions o;
+  o.time = time;
+  o.direction = direction;
+  o.speed = speed;
+  o.speedUnit = unit;
+  return o;
+}
+
+TEST(GenericCsvTest, ARowOfAnotherFieldCountIsNeverRead) {
+  const GenericCsvOptions o = windColumns("time", "dir", "speed", SpeedUnit::Knots);
+  GenericCsvReader reader(o);
+  EXPECT_EQ(readRows(reader, ',',
+                     {"time,place,dir,speed", "2020-01-01T01:00,Koeln, DE,270,5",
+                      "2020-01-01T02:00,Bonn,270", "2020-01-01T03:00,Bonn,270,5"}),
+            (std::vector<std::string>{"unreadable: not as many fields as the header row",
+                                      "unreadable: not as many fields as the header row",
+                                      "0000020010103   27005       "}));
+}
+
+TEST(GenericCsvTest, AnEmptyNameIsNoColumnFound) {
+  // Usage errors before a reader is made; the reader itself still finds no
+  // column for an empty name in a header without an empty field.
+  GenericCsvOptions o;
+  o.dateParts = {"Y", "M", "D", ""};
+  o.direction = "d";
+  o.speed = "s";
+  GenericCsvReader reader(o);
+  EXPECT_EQ(
+      readRows(reader, ',', {"Y,M,D,H,d,s", "2020,1,1,1,270,5"}),
+      (std::vector<std::string>{"no column ", "unreadable: a date part is not a whole number"}));
+}
+
+TEST(GenericCsvTest, NumbersThatAreNotNumbersAreNotedAndMissing) {
+  GenericCsvOptions o = windColumns("t", "d", "s", SpeedUnit::MetresPerSecond);
+  o.temperature = "c";
+  o.ceiling = "h";
+  o.totalCover = "n";
+  o.opaqueCover = "o";
+  o.coverUnit = CoverUnit::Tenths;
+  o.delimiter = ';';
+  o.decimalMark = ',';
+  o.missing = {"NA"};
+  GenericCsvReader reader(o);
+  CsvRows rows(';');
+  ASSERT_TRUE(rows.feed("t;d;s;c;h;n;o", 1));
+  ASSERT_EQ(reader.readHeader(rows), std::nullopt);
+  Report r;
+  ASSERT_TRUE(rows.feed("2020-01-01T01:00;270;5,5;-1,5;1e3;NA;", 2));
+  ASSERT_EQ(reader.readRow(rows, r).kind, LineKind::Report);
+  EXPECT_EQ(r.fields.windSpeed, 11);    // 5,5 m/s
+  EXPECT_EQ(r.fields.temperature, 29);  // -1,5 C
+  EXPECT_EQ(r.fields.ceiling.kind, Ceiling::Missing);
+  ASSERT_EQ(reader.notNumbers().size(), 1u);  // NA and the empty field are plain missing values
+  EXPECT_STREQ(reader.notNumbers()[0].column, "ceiling");
+  EXPECT_EQ(reader.notNumbers()[0].text, "1e3");
+  ASSERT_TRUE(rows.feed("2020-01-01T02:00; 5.5 ;x;y;z;w;v", 3));
+  ASSERT_EQ(reader.readRow(rows, r).kind, LineKind::Report);
+  std::vector<std::string> noted;
+  for (const NotANumber& n : reader.notNumbers())
+    noted.push_back(std::string(n.column) + "=" + n.text);
+  EXPECT_EQ(noted, (std::vector<std::string>{"direction=5.5", "speed=x", "temperature=y",
+                                             "ceiling=z", "total cover=w", "opaque cover=v"}));
+  EXPECT_EQ(r.fields, HourFields{});
+}
+
+TEST(GenericCsvTest, OptionsThatCannotBeUsed) {
+  const auto with = [](auto change) {
+    GenericCsvOptions o = windColumns("t", "d", "s", SpeedUnit::Knots);
+    change(o);
+    return genericCsvProblem(o);
+  };
+  EXPECT_EQ(with([](GenericCsvOptions&) {}), std::nullopt);
+  EXPECT_EQ(with([](GenericCsvOptions& o) { o.delimiter = ';', o.decimalMark = ','; }),
+            std::nullopt);
+  const struct {
+    void (*change)(GenericCsvOptions&);
+    const char* problem;
+  } refused[] = {
+      {[](GenericCsvOptions& o) { o.time = "d,h,"; }, "--time: a column name is empty in \"d,h,\""},
+      {[](GenericCsvOptions& o) { o.time = " "; }, "--time: a column name is empty in \" \""},
+      {[](GenericCsvOptions& o) {
+         o.time.clear(), o.dateParts = {"Y", "M", "D", ""};
+       },
+       "--date-parts: a column name is empty; four are needed, YEAR,MONTH,DAY,HOUR"},
+      {[](GenericCsvOptions& o) {
+         o.time.clear(), o.dateParts = {"", "", "", ""};
+       },
+       "--date-parts: a column name is empty; four are needed, YEAR,MONTH,DAY,HOUR"},
+      {[](GenericCsvOptions& o) {
+         o.time.clear(), o.dateParts = {"Y", "M", "D"};
+       },
+       "--date-parts: four column names are needed, YEAR,MONTH,DAY,HOUR"},
+      {[](GenericCsvOptions& o) { o.timeFormat = "%H"; },
+       "--time-format: the year, month, day and hour are needed: %Y, %m, %d and %H"},
+      {[](GenericCsvOptions& o) { o.direction.clear(); }, "a generic CSV needs --dir"},
+      {[](GenericCsvOptions& o) { o.speed = " "; }, "a generic CSV needs --speed"},
+      {[](GenericCsvOptions& o) { o.decimalMark = ','; },
+       "the decimal mark (--decimal) and the delimiter (--delimiter) are both ,; they must differ"},
+      {[](GenericCsvOptions& o) { o.decimalMark = ';'; }, "--decimal: . or , is needed"},
+  };
+  for (const auto& c : refused) EXPECT_EQ(with(c.change), c.problem);
 }
 
 TEST(TimeFormatTest, FormatsAndTheIsoDefault) {
@@ -374,9 +479,23 @@ TEST(TimeFormatTest, FormatsAndTheIsoDefault) {
               (std::vector<int>{c.year, c.month, c.day, c.hour, c.minute, c.second}))
         << c.text;
   }
-  EXPECT_TRUE(isUsableTimeFormat("%Y-%m-%d %H:%M:%S %%"));
-  EXPECT_FALSE(isUsableTimeFormat("%Y %j"));
-  EXPECT_FALSE(isUsableTimeFormat("%Y %"));
+}
+
+TEST(TimeFormatTest, AFormatNamesTheDateAndHourOnce) {
+  for (const char* usable : {"", "%Y-%m-%d %H:%M:%S %%", "%d.%m.%Y %H", "%H %Y%m%d"})
+    EXPECT_EQ(timeFormatProblem(usable), std::nullopt) << usable;
+  const struct {
+    const char* format;
+    const char* problem;
+  } refused[] = {
+      {"%Y %j", "only %Y %m %d %H %M %S and %% are known"},
+      {"%Y %", "only %Y %m %d %H %M %S and %% are known"},
+      {"%H", "the year, month, day and hour are needed: %Y, %m, %d and %H"},
+      {"%Y-%m-%d", "the year, month, day and hour are needed: %Y, %m, %d and %H"},
+      {"%Y%m%d %M:%S", "the year, month, day and hour are needed: %Y, %m, %d and %H"},
+      {"%Y%m%d%H %H", "%H is given twice"},
+  };
+  for (const auto& c : refused) EXPECT_EQ(timeFormatProblem(c.format), c.problem) << c.format;
 }
 
 TEST(CsvRowsTest, QuotedLineEndsAndRowsTooLong) {

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "wfdist/scan.h"
+#include "windrose/calm_limit.h"
 
 namespace {
 
@@ -21,7 +25,8 @@ Parsed parse(std::vector<std::string> words) {
   std::vector<const char*> argv;
   for (const std::string& w : words) argv.push_back(w.c_str());
   std::ostringstream out, err;
-  Parsed p{windrose::parseCommandLine(static_cast<int>(argv.size()), argv.data(), out, err), "", ""};
+  Parsed p{windrose::parseCommandLine(static_cast<int>(argv.size()), argv.data(), out, err), "",
+           ""};
   p.out = out.str();
   p.err = err.str();
   return p;
@@ -37,7 +42,7 @@ TEST(CommandLine, DefaultsAreTodaysRose) {
   EXPECT_EQ(o.format, windrose::OutputFormat::Svg);
   EXPECT_FALSE(o.century);
   EXPECT_FALSE(o.scan.hours);
-  EXPECT_FALSE(o.scan.calmBelowMps);
+  EXPECT_FALSE(o.scan.calmBelow);
   EXPECT_FALSE(o.scan.skipInconsistent);
   EXPECT_EQ(o.scan.panels, windrose::PanelKind::None);
   EXPECT_EQ(o.scale, windrose::PanelScale::Own);
@@ -57,7 +62,8 @@ TEST(CommandLine, EveryOptionLongFormWithBlankOrEquals) {
   ASSERT_TRUE(o.scan.hours);
   EXPECT_EQ(o.scan.hours->first, 22);
   EXPECT_EQ(o.scan.hours->last, 4);
-  EXPECT_EQ(o.scan.calmBelowMps, 0.5f);
+  ASSERT_TRUE(o.scan.calmBelow);
+  EXPECT_EQ(o.scan.calmBelow->text(), "0.5");
   EXPECT_TRUE(o.scan.skipInconsistent);
   EXPECT_EQ(o.century, 19);
   EXPECT_EQ(parse({"--format", "csv", "--panels", "months"}).line.options.format,
@@ -69,9 +75,9 @@ TEST(CommandLine, EveryOptionLongFormWithBlankOrEquals) {
 TEST(CommandLine, HelpListsEveryOptionAndVersionNamesTheProgram) {
   const Parsed help = parse({"--help"});
   EXPECT_EQ(help.line.exitStatus, 0);
-  for (const char* option : {"--format", "--sectors", "--units", "--panels", "--hours",
-                             "--calm-below", "--skip-inconsistent", "--century", "--version",
-                             "rsvg-convert"}) {
+  for (const char* option :
+       {"--format", "--sectors", "--units", "--panels", "--hours", "--calm-below",
+        "--skip-inconsistent", "--century", "--version", "rsvg-convert"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   EXPECT_NE(help.out.find("--scale own|shared"), std::string::npos);
@@ -91,7 +97,8 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrongAndEndWithStatusTwo) {
        "be neither split nor grouped evenly around north into other counts; use 36 (10 degrees) "
        "or 12 (30 degrees)\n"},
       {{"--sectors=8"}, "windrose: --sectors 8: the cards give directions"},
-      {{"--units", "furlongs"}, "windrose: --units furlongs: expected one of m/s, knots, mph, km/h\n"},
+      {{"--units", "furlongs"},
+       "windrose: --units furlongs: expected one of m/s, knots, mph, km/h\n"},
       {{"--format", "png"}, "windrose: --format png: expected one of svg, csv, json\n"},
       {{"--panels", "weeks"}, "windrose: --panels weeks: expected one of months, seasons\n"},
       {{"--scale", "mixed"}, "windrose: --scale mixed: expected one of own, shared\n"},
@@ -100,6 +107,9 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrongAndEndWithStatusTwo) {
       {{"--hours", "7"}, "windrose: --hours 7: expected H1-H2"},
       {{"--calm-below", "-1"}, "windrose: --calm-below -1: expected a speed of 0 or more in m/s\n"},
       {{"--calm-below", "slow"}, "windrose: --calm-below slow: expected a speed"},
+      {{"--calm-below", "-1e-50"}, "windrose: --calm-below -1e-50: expected a speed of 0 or more"},
+      {{"--calm-below", "1e"}, "windrose: --calm-below 1e: expected a speed"},
+      {{"--calm-below", "nan"}, "windrose: --calm-below nan: expected a speed"},
       {{"--bogus"}, "windrose: The following argument was not expected: --bogus\n"},
       {{"a.dat", "b.dat"}, "windrose: The following argument was not expected: b.dat\n"},
       {{"--sectors"}, "windrose: --sectors: 1 required"},
@@ -111,6 +121,44 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrongAndEndWithStatusTwo) {
     EXPECT_TRUE(p.err.ends_with("Try 'windrose --help' for more information.\n")) << p.err;
     EXPECT_EQ(p.out, "");
   }
+}
+
+TEST(CalmLimit, TheDecimalWrittenAndAnExactComparison) {
+  const struct {
+    const char* written;
+    const char* text;
+  } cases[] = {{"-0", "0"},
+               {"0.0", "0"},
+               {"1e-50", "1e-50"},
+               {"0.5", "0.5"},
+               {".5", "0.5"},
+               {"5.", "5"},
+               {"+12.50", "12.5"},
+               {"1E+1", "10"},
+               {"0.00025", "0.00025"},
+               {"25e-7", "0.0000025"},
+               {"25e-8", "2.5e-7"}};
+  for (const auto& c : cases) {
+    const auto limit = windrose::CalmLimit::parse(c.written);
+    ASSERT_TRUE(limit) << c.written;
+    EXPECT_EQ(limit->text(), c.text) << c.written;
+  }
+  const auto zero = windrose::CalmLimit::parse("-0");
+  EXPECT_FALSE(zero->isCalm(0.0f));  // nothing is below 0
+  const auto tiny = windrose::CalmLimit::parse("1e-50");
+  EXPECT_TRUE(tiny->isCalm(0.0f));
+  EXPECT_FALSE(tiny->isCalm(wfdist::speedMpsOf(1)));
+  EXPECT_FALSE(tiny->isCalm(1e-45f));  // the least float is still above 1e-50
+  // A card's speed against a limit just above it, and at it exactly.
+  const float one = wfdist::speedMpsOf(1);
+  char exact[160];
+  std::snprintf(exact, sizeof exact, "%.60f", double(one));
+  const auto at = windrose::CalmLimit::parse(exact);
+  EXPECT_FALSE(at->isCalm(one));
+  EXPECT_TRUE(at->isCalm(std::nextafter(one, 0.0f)));
+  const auto above = windrose::CalmLimit::parse(std::string(exact) + "0000000000000001");
+  EXPECT_TRUE(above->isCalm(one));
+  EXPECT_FALSE(above->isCalm(std::nextafter(one, 1.0f)));
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ def case(name, args, files, stdin=None, setup=None, redirect=None):
     os.makedirs(os.path.join(folder, "files"), exist_ok=True)
     with open(os.path.join(folder, "args"), "w") as f:
         f.write("".join(a + "\n" for a in args))
+    if redirect:
+        with open(os.path.join(folder, "redirect"), "w") as f:
+            f.write(redirect + "\n")
     for file_name, data in files.items():
         with open(os.path.join(folder, "files", file_name), "wb") as f:
             f.write(data if isinstance(data, bytes) else data.encode("ascii"))
@@ -210,6 +213,19 @@ def main():
                                     "--station", "7", "wind.csv"],
          {"wind.csv": "t,d,s\n2020-05-01T10:00,90,0.926\n2020-05-01T11:00,,\n2020-05-01T12:00,VRB,\n"})
 
+    # A byte order mark before the header; decimal commas; a row with a field
+    # too many (a comma in a name) and one too few; numbers that are not
+    # numbers, more than the ten shown.
+    rows = ["\ufefftime;place;dir;speed;temp", "2020-01-01T01:00;Koeln;270;5,5;-1,5",
+            "2020-01-01T02:00;Koeln;Porz;270;5;1", "2020-01-01T03:00;Bonn;270", "2020-01-01T04:00;Bonn;NA;;"]
+    rows += ["2020-01-01T%02d:00;Bonn;2%d0;5.5;x" % (5 + i, i) for i in range(11)]
+    case("generic_decimal_comma_bom", ["--time", "time", "--dir", "dir", "--speed", "speed", "--speed-unit", "m/s",
+                                       "--temp", "temp", "--temp-unit", "C", "--delimiter", ";", "--decimal", ",",
+                                       "--missing", "NA", "--station", "10513", "-o", "out.cmp", "wind.csv"],
+         {"wind.csv": text(rows).encode("utf-8")})
+    global_hourly_bom = "\ufeff" + global_hourly(two_days[:3])
+    case("global_hourly_bom", ["station.csv"], {"station.csv": global_hourly_bom.encode("utf-8")})
+
     # Failures: a truncated gzip input leaves the old output as it was.
     whole = gzip.compress(text(two_days).encode(), mtime=0)
     case("fail_truncated_gzip", ["good.isd", "cut.gz", "-o", "out.cmp"],
@@ -231,6 +247,14 @@ def main():
     case("usage_unknown_option", ["--wind", "x.isd"], {})
     case("usage_no_input", [], {})
     case("usage_stdin_twice", ["-", "-"], {})
+    generic = ["--dir", "d", "--speed", "s", "--speed-unit", "knots", "--station", "1", "x.csv"]
+    case("usage_empty_column_name", ["--date-parts", "Y,M,D,"] + generic, {})
+    case("usage_time_format_without_date", ["--time", "t", "--time-format", "%H"] + generic, {})
+    case("usage_decimal_is_delimiter", ["--time", "t", "--decimal", ","] + generic, {})
+    case("usage_two_digit_year", ["--year", "16", "x.isd"], {})
+    case("usage_negative_skip_lines", ["--time", "t", "--skip-lines", "-1"] + generic, {})
+    case("help_stdout_full", ["--help"], {}, redirect="stdout-full")
+    case("version_stdout_closed", ["--version"], {}, redirect="stdout-closed")
 
 
 if __name__ == "__main__":
