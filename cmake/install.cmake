@@ -10,7 +10,7 @@
 include(GNUInstallDirs)
 find_program(WEATHEROBS_GZIP gzip REQUIRED)
 
-set(_weatherobs_programs wfdist sfobex windrose obsimport)
+set(_weatherobs_programs wfdist sfobex windrose obsimport windclim)
 foreach(_program IN LISTS _weatherobs_programs)
   if(TARGET ${_program})
     install(TARGETS ${_program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)

@@ -9,8 +9,9 @@ for pkg in cmake ninja-build g++ libgtest-dev libbenchmark-dev; do
   have_pkg "$pkg" || need+=("$pkg")
 done
 # The modern programs: zlib for gzip input and libcsv for CSV (obsimport),
-# CLI11 for the options of obsimport and windrose.
-for pkg in zlib1g-dev libcsv-dev libcli11-dev; do
+# CLI11 for the options of obsimport, windrose and windclim, and the
+# header-only JSON library with which windclim reads its tables back.
+for pkg in zlib1g-dev libcsv-dev libcli11-dev nlohmann-json3-dev; do
   have_pkg "$pkg" || need+=("$pkg")
 done
 # Small tools of the documentation and picture tests: groff lints the manual
