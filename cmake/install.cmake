@@ -55,7 +55,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 rose; sfobex edits a compressed hourly file for completeness or expands it \
 into the observation cards that wfdist reads; obsimport makes that compressed \
 file from today's hourly observations (ISD full format, global-hourly CSV, \
-other CSV).")
+other CSV); windclim counts cards, compressed records and its own tables into \
+wind climate tables by direction sector and speed class, and merges them.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

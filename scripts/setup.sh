@@ -41,7 +41,7 @@ Install these Debian packages, or what your system calls them, with its own
 package manager:
   ${need[*]}
 (CMake 3.25 or later, Ninja, GCC 12 or Clang 14 with C++20, GoogleTest,
-Google Benchmark, CLI11, zlib, libcsv, groff, xmllint, rsvg-convert, Python 3.)
+Google Benchmark, CLI11, the nlohmann JSON headers, zlib, libcsv, groff, xmllint, rsvg-convert, Python 3.)
 Then build and test without this script:
   cmake --preset release && cmake --build --preset release && ctest --preset release
 EOT
