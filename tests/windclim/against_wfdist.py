@@ -3,7 +3,9 @@
 limits: with 36 sectors the directional counts of windclim are the cells of
 wfdist's count page, code by code and class by class, and wfdist's calms
 are windclim's calms and its missing hours (the cards with a blank wind,
-which wfdist reads as 0 and 0).
+which wfdist reads as 0 and 0). Each windclim run is made again on the
+general path alone (WEATHEROBS_GENERAL_PATH=1), which must give the same
+bytes.
 
     against_wfdist.py WFDIST WINDCLIM EXAMPLES
 
@@ -38,9 +40,14 @@ def wfdist_counts(wfdist, cards, request):
 
 
 def windclim_table(windclim, cards, months):
-    run = subprocess.run([windclim, "table", "--format", "json", "--sectors", "36",
-                          "--classes", ",".join(LIMITS), "--months", months, "--century", "19",
-                          cards], capture_output=True, check=True)
+    """The table's panel; the general path alone must write the same bytes."""
+    args = [windclim, "table", "--format", "json", "--sectors", "36", "--classes",
+            ",".join(LIMITS), "--months", months, "--century", "19", cards]
+    run = subprocess.run(args, capture_output=True, check=True)
+    general = subprocess.run(args, capture_output=True, check=True,
+                             env=dict(os.environ, WEATHEROBS_GENERAL_PATH="1"))
+    if general.stdout != run.stdout:
+        failures.append("%s: the general path writes another table" % cards)
     return json.loads(run.stdout)["panels"][0]
 
 

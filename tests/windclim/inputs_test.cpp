@@ -2,9 +2,11 @@
 // do not read; the JSON table read back exactly, and what it refuses.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "windclim/inputs/input_kind.h"
+#include "windclim/inputs/plain_record_hour.h"
 #include "windclim/inputs/record_layouts.h"
 #include "windclim/inputs/record_wind.h"
 #include "windclim/inputs/table_json_reader.h"
@@ -113,6 +115,40 @@ TEST(Records, AFieldThatIsNotANumberIsNamed) {
     const RecordLayout& layout = c.line.size() > 28 ? kCardLayout : kCompressedLayout;
     EXPECT_EQ(readRecordHour(c.line, layout, std::nullopt, 2026, hour), c.message) << c.line;
   }
+}
+
+// The fast read takes a record only when the general read gives the same hour.
+TEST(Records, ThePlainRecordReadIsTheGeneralReadWhereItTakesARecord) {
+  std::mt19937 random(79);
+  const std::string alphabet = "0123456789 }JR-+*x";
+  std::size_t taken = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const bool isCard = i % 2 == 0;
+    std::string line = isCard ? card("27", "15") : record("27", " 15");
+    // Mostly digits, now and then another character in a column that matters.
+    const std::size_t columns[] = {0,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                   16, 17, 18, 19, 20, 38, 39, 40, 41};
+    for (const std::size_t c : columns) {
+      if (c >= line.size()) continue;
+      const int r = std::uniform_int_distribution<int>(0, 99)(random);
+      line[c] = r < 90 ? char('0' + r % 10) : alphabet[std::size_t(r) % alphabet.size()];
+    }
+    if (random() % 50 == 0) line.resize(random() % line.size());
+    const RecordLayout& layout = isCard ? kCardLayout : kCompressedLayout;
+    const std::optional<std::int32_t> century =
+        random() % 3 == 0 ? std::optional<std::int32_t>(19) : std::nullopt;
+    WindHour fast, general;
+    if (!readPlainRecordHour(line, layout, century, 2026, fast)) continue;
+    ++taken;
+    ASSERT_EQ(readRecordHour(line, layout, century, 2026, general), "") << line;
+    EXPECT_EQ(fast.station, general.station) << line;
+    EXPECT_EQ(fast.time.ordinal(), general.time.ordinal()) << line;
+    EXPECT_EQ(fast.kind, general.kind) << line;
+    EXPECT_EQ(fast.directionDegrees, general.directionDegrees) << line;
+    EXPECT_EQ(fast.speed.count, general.speed.count) << line;
+    EXPECT_EQ(fast.tenDegreeResolution, general.tenDegreeResolution) << line;
+  }
+  EXPECT_GT(taken, 1000u);
 }
 
 TEST(Inputs, AreRecognisedByTheirFirstLine) {

@@ -1,6 +1,7 @@
 #include "windclim/app/run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "windclim/inputs/input_reader.h"
@@ -23,7 +24,8 @@ std::string joined(const std::vector<std::string>& names) {
 }  // namespace
 
 TableOutcome tableOfInputs(const RunOptions& options, std::ostream& err) {
-  const RecordChoices choices{options.century, windrose::currentUtcYear()};
+  const RecordChoices choices{options.century, windrose::currentUtcYear(),
+                              std::getenv("WEATHEROBS_GENERAL_PATH") == nullptr};
   std::unique_ptr<Tally> tally;
   const auto tallyFor = [&]() -> Tally& {
     if (!tally) tally = std::make_unique<Tally>(options.shape, options.selection);

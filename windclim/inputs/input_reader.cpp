@@ -4,6 +4,7 @@
 
 #include "obsimport/input_stream.h"
 #include "obsimport/line_reader.h"
+#include "windclim/inputs/plain_record_hour.h"
 #include "windclim/inputs/record_layouts.h"
 #include "windclim/inputs/table_json_reader.h"
 
@@ -72,12 +73,15 @@ InputResult readInput(const std::string& name, const RecordChoices& choices,
   tally.addSource(name == "-" ? "(standard input)" : name);
   WindHour hour;
   do {
-    if (holdsNothing(line)) continue;
-    const std::string error =
-        readRecordHour(line, layout, choices.century, choices.currentYear, hour);
-    if (!error.empty()) {
-      result.error = placeOf(name, lines.lineNumber()) + std::string(layout.name) + ": " + error;
-      return result;
+    if (!choices.fastPaths ||
+        !readPlainRecordHour(line, layout, choices.century, choices.currentYear, hour)) {
+      if (holdsNothing(line)) continue;
+      const std::string error =
+          readRecordHour(line, layout, choices.century, choices.currentYear, hour);
+      if (!error.empty()) {
+        result.error = placeOf(name, lines.lineNumber()) + std::string(layout.name) + ": " + error;
+        return result;
+      }
     }
     tally.add(hour);
   } while (lines.next(line));

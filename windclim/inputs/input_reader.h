@@ -17,6 +17,9 @@ namespace windclim {
 struct RecordChoices {
   std::optional<std::int32_t> century;  // of the two-digit years
   std::int32_t currentYear = 0;
+  // Plain records read straight from their digits (readPlainRecordHour);
+  // false when WEATHEROBS_GENERAL_PATH is set.
+  bool fastPaths = true;
 };
 
 struct InputResult {

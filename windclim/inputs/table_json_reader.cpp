@@ -139,6 +139,9 @@ WindTable tableOf(const Json& j) {
   t.resolution = named<DirectionResolution>(member(j, "the table", "direction_resolution"),
                                             "direction_resolution", directionResolutionNamed);
   const Json& limits = arrayOf(member(j, "the table", "classes"), "classes", 0);
+  if (limits.size() > kMaxClassLimits) {
+    fail("classes", "more than " + std::to_string(kMaxClassLimits) + " limits");
+  }
   std::vector<Speed> classLimits;
   for (std::size_t i = 0; i < limits.size(); ++i) {
     const std::string where = "classes[" + std::to_string(i) + "]";

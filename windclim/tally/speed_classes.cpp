@@ -47,6 +47,9 @@ ParsedClasses parseClassLimits(std::string_view text, SpeedUnit unit) {
     if (!limits.empty() && compareSpeeds(*limit, limits.back()) <= 0) {
       return {std::nullopt, "the limits must increase from left to right"};
     }
+    if (limits.size() == kMaxClassLimits) {
+      return {std::nullopt, "at most " + std::to_string(kMaxClassLimits) + " limits"};
+    }
     limits.push_back(*limit);
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);

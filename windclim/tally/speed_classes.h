@@ -13,6 +13,9 @@
 
 namespace windclim {
 
+// At most this many limits (21 classes), so that a table stays small.
+inline constexpr std::size_t kMaxClassLimits = 20;
+
 class SpeedClasses {
  public:
   // Limits strictly increasing and above 0, in one unit.
@@ -35,7 +38,8 @@ class SpeedClasses {
 // 2, 3, 4, 5 and 6 or more.
 std::string_view defaultClassLimits(SpeedUnit unit);
 
-// "1.5,3.1,5.1" in a unit: the classes, or a message saying what is wrong.
+// "1.5,3.1,5.1" in a unit (at most kMaxClassLimits limits): the classes, or
+// a message saying what is wrong.
 struct ParsedClasses {
   std::optional<SpeedClasses> classes;
   std::string error;

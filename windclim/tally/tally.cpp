@@ -18,6 +18,28 @@ Tally::Tally(const TableShape& shape, const TableSelection& selection)
   if (shape_.by != PanelBy::Year) {
     fixed_.assign(static_cast<std::size_t>(fixedSlotCount(shape_.by)), newAccumulator());
   }
+  for (std::int64_t knots = 0; knots < kCachedKnots; ++knots) {
+    const Speed speed{knots, 1, SpeedUnit::Knots};
+    knotClass_.push_back(static_cast<std::uint8_t>(shape_.classes.classOf(speed)));
+    knotBelowCalm_.push_back(selection_.calmBelow &&
+                             compareSpeeds(speed, *selection_.calmBelow) < 0);
+  }
+}
+
+std::size_t Tally::classOf(const Speed& speed) const {
+  if (speed.unit == SpeedUnit::Knots && speed.per == 1 && speed.count >= 0 &&
+      speed.count < kCachedKnots) {
+    return knotClass_[static_cast<std::size_t>(speed.count)];
+  }
+  return shape_.classes.classOf(speed);
+}
+
+bool Tally::belowCalm(const Speed& speed) const {
+  if (speed.unit == SpeedUnit::Knots && speed.per == 1 && speed.count >= 0 &&
+      speed.count < kCachedKnots) {
+    return knotBelowCalm_[static_cast<std::size_t>(speed.count)] != 0;
+  }
+  return selection_.calmBelow && compareSpeeds(speed, *selection_.calmBelow) < 0;
 }
 
 Tally::Accumulator Tally::newAccumulator() const {
@@ -27,8 +49,7 @@ Tally::Accumulator Tally::newAccumulator() const {
   return a;
 }
 
-Tally::Accumulator& Tally::accumulatorOf(const WindHour& hour) {
-  const std::int32_t year = selection_.hours.climateYear(hour.time);
+Tally::Accumulator& Tally::accumulatorOf(const WindHour& hour, std::int32_t year) {
   if (shape_.by != PanelBy::Year) {
     return fixed_[static_cast<std::size_t>(slotOf(shape_.by, hour.time, year))];
   }
@@ -47,27 +68,37 @@ void Tally::add(const WindHour& hour) {
   if (!selection_.hours.selects(hour.time)) return;
 
   const std::int32_t year = selection_.hours.climateYear(hour.time);
-  lowYear_ = std::min(lowYear_.value_or(year), year);
-  highYear_ = std::max(highYear_.value_or(year), year);
-  if (!firstHour_ || hour.time.ordinal() < firstHour_->ordinal()) firstHour_ = hour.time;
-  if (!lastHour_ || hour.time.ordinal() > lastHour_->ordinal()) lastHour_ = hour.time;
-  if (hour.station && (stations_.empty() || stations_.back() != *hour.station) &&
-      !std::binary_search(stations_.begin(), stations_.end(), *hour.station)) {
-    stations_.insert(std::upper_bound(stations_.begin(), stations_.end(), *hour.station),
-                     *hour.station);
+  if (!lowYear_ || year < *lowYear_) lowYear_ = year;
+  if (!highYear_ || year > *highYear_) highYear_ = year;
+  const std::int64_t ordinal = hour.time.ordinal();
+  if (!firstHour_ || ordinal < firstOrdinal_) {
+    firstHour_ = hour.time;
+    firstOrdinal_ = ordinal;
+  }
+  if (!lastHour_ || ordinal > lastOrdinal_) {
+    lastHour_ = hour.time;
+    lastOrdinal_ = ordinal;
+  }
+  if (hour.station && *hour.station != lastStation_) {
+    lastStation_ = *hour.station;
+    const auto at = std::lower_bound(stations_.begin(), stations_.end(), lastStation_);
+    if (at == stations_.end() || *at != lastStation_) stations_.insert(at, lastStation_);
   }
 
-  Accumulator& a = accumulatorOf(hour);
+  Accumulator& a = accumulatorOf(hour, year);
   WindKind kind = hour.kind;
-  if ((kind == WindKind::Directional || kind == WindKind::Variable) && selection_.calmBelow &&
-      compareSpeeds(hour.speed, *selection_.calmBelow) < 0) {
+  if ((kind == WindKind::Directional || kind == WindKind::Variable) && belowCalm(hour.speed)) {
     kind = WindKind::Calm;
   }
   switch (kind) {
     case WindKind::Directional:
     case WindKind::Variable: {
-      const std::size_t k = shape_.classes.classOf(hour.speed);
-      if (!maxSpeed_ || compareSpeeds(hour.speed, *maxSpeed_) > 0) maxSpeed_ = hour.speed;
+      const std::size_t k = classOf(hour.speed);
+      if (!maxSpeed_ || (maxSpeed_->unit == hour.speed.unit && maxSpeed_->per == hour.speed.per
+                             ? hour.speed.count > maxSpeed_->count
+                             : compareSpeeds(hour.speed, *maxSpeed_) > 0)) {
+        maxSpeed_ = hour.speed;
+      }
       if (kind == WindKind::Variable) {
         ++a.variable;
         ++a.variableByClass[k];

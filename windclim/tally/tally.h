@@ -30,7 +30,12 @@ class Tally {
     std::vector<std::int64_t> variableByClass;
     std::int64_t calm = 0, variable = 0, missing = 0, inconsistent = 0;
   };
-  Accumulator& accumulatorOf(const WindHour& hour);
+  Accumulator& accumulatorOf(const WindHour& hour, std::int32_t climateYear);
+  // The class of a speed, and whether it is below --calm-below: looked up
+  // for whole knots below kCachedKnots (cards and records), from a table
+  // filled by the exact rule itself.
+  std::size_t classOf(const Speed& speed) const;
+  bool belowCalm(const Speed& speed) const;
   Accumulator newAccumulator() const;
   PanelCounts countsOf(const Accumulator& a, DirectionResolution resolution) const;
 
@@ -45,8 +50,12 @@ class Tally {
   std::vector<std::int32_t> stations_;
   std::vector<std::string> sources_;
   std::optional<HourTime> firstHour_, lastHour_;
+  std::int64_t firstOrdinal_ = 0, lastOrdinal_ = 0;
+  std::int32_t lastStation_ = -1;  // the station of the hour before, in stations_
   bool allCodes_ = true, allTens_ = true;
   std::optional<Speed> maxSpeed_;
+  static constexpr std::int64_t kCachedKnots = 256;
+  std::vector<std::uint8_t> knotClass_, knotBelowCalm_;
 };
 
 }  // namespace windclim
