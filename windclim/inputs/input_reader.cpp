@@ -38,9 +38,11 @@ InputResult readInput(const std::string& name, const RecordChoices& choices,
     if (input.failed()) result.error = name + ": " + input.error();
     return input.failed();
   };
+  const std::string source = name == "-" ? "(standard input)" : name;
   do {
     if (!lines.next(line)) {
-      failed();
+      // An input without a line holds no hour: cards of none.
+      if (!failed()) tallyFor().addSource(source);
       return result;
     }
   } while (holdsNothing(line));
@@ -70,7 +72,7 @@ InputResult readInput(const std::string& name, const RecordChoices& choices,
   }
   const RecordLayout& layout = result.kind == InputKind::Cards ? kCardLayout : kCompressedLayout;
   Tally& tally = tallyFor();
-  tally.addSource(name == "-" ? "(standard input)" : name);
+  tally.addSource(source);
   WindHour hour;
   do {
     if (!choices.fastPaths ||

@@ -63,13 +63,16 @@ CARDS = text([card(*h) for h in CARD_HOURS])
 RECORDS = text([record(*h) for h in RECORD_HOURS])
 
 
-def case(name, args, files):
+def case(name, args, files, redirect=None):
     folder = os.path.join(HERE, name)
     if os.path.isdir(folder):
         shutil.rmtree(folder)
     os.makedirs(os.path.join(folder, "files"))
     with open(os.path.join(folder, "args"), "w") as f:
         f.write("".join(a + "\n" for a in args))
+    if redirect:
+        with open(os.path.join(folder, "redirect"), "w") as f:
+            f.write(redirect + "\n")
     for file_name, data in files.items():
         with open(os.path.join(folder, "files", file_name), "wb") as f:
             f.write(data.encode("ascii"))
@@ -103,6 +106,9 @@ def cases(windclim):
     case("fail_bad_card", ["table", "bad.crd"],
          {"bad.crd": CARDS + card("2305088131500", "27", "15") + "\r\n"})
     case("fail_missing_input", ["table", "winter.crd", "absent.crd"], both)
+    case("fail_stdout_full", ["table", "winter.crd"], both, redirect="stdout-full")
+    case("empty_input", ["table", "--format", "csv", "--sectors", "4", "--classes", "5",
+                         "--by", "season", "--months", "11-03", "empty.crd"], {"empty.crd": ""})
     if windclim is None:
         return
     winter = table_json(windclim, ["--sectors", "8", "--units", "knots"], {"w.crd": CARDS})
@@ -127,8 +133,14 @@ def record_outputs(windclim):
             continue
         with open(os.path.join(folder, "args")) as f:
             args = [line for line in f.read().split("\n") if line]
+        stdout = subprocess.PIPE
+        if os.path.exists(os.path.join(folder, "redirect")):
+            stdout = open("/dev/full", "wb")
         run = subprocess.run([windclim, *args], cwd=os.path.join(folder, "files"),
-                             capture_output=True)
+                             stdout=stdout, stderr=subprocess.PIPE)
+        if stdout is not subprocess.PIPE:
+            stdout.close()
+            run.stdout = b""
         for stream, data in (("stdout", run.stdout), ("stderr", run.stderr)):
             path = os.path.join(folder, stream)
             if data:
