@@ -122,6 +122,7 @@ TEST(Records, ThePlainRecordReadIsTheGeneralReadWhereItTakesARecord) {
   std::mt19937 random(79);
   const std::string alphabet = "0123456789 }JR-+*x";
   std::size_t taken = 0;
+  std::string lastCardDay = "23050880227", lastRecordDay = lastCardDay;
   for (int i = 0; i < 200000; ++i) {
     const bool isCard = i % 2 == 0;
     std::string line = isCard ? card("27", "15") : record("27", " 15");
@@ -134,11 +135,21 @@ TEST(Records, ThePlainRecordReadIsTheGeneralReadWhereItTakesARecord) {
       line[c] = r < 90 ? char('0' + r % 10) : alphabet[std::size_t(r) % alphabet.size()];
     }
     if (random() % 50 == 0) line.resize(random() % line.size());
+    // Runs of records of one day, as files have them.
+    if (random() % 4 != 0) {
+      line.replace(0, 11, isCard ? lastCardDay : lastRecordDay);
+    } else if (line.size() >= 11) {
+      (isCard ? lastCardDay : lastRecordDay) = line.substr(0, 11);
+    }
     const RecordLayout& layout = isCard ? kCardLayout : kCompressedLayout;
     const std::optional<std::int32_t> century =
         random() % 3 == 0 ? std::optional<std::int32_t>(19) : std::nullopt;
     WindHour fast, general;
-    if (!readPlainRecordHour(line, layout, century, 2026, fast)) continue;
+    // A reader per century and layout, kept over the records, as a run keeps it.
+    static PlainRecordReader readers[2][2] = {
+        {{kCompressedLayout, std::nullopt, 2026}, {kCompressedLayout, 19, 2026}},
+        {{kCardLayout, std::nullopt, 2026}, {kCardLayout, 19, 2026}}};
+    if (!readers[isCard][century.has_value()].read(line, fast)) continue;
     ++taken;
     ASSERT_EQ(readRecordHour(line, layout, century, 2026, general), "") << line;
     EXPECT_EQ(fast.station, general.station) << line;

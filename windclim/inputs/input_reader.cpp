@@ -74,9 +74,9 @@ InputResult readInput(const std::string& name, const RecordChoices& choices,
   Tally& tally = tallyFor();
   tally.addSource(source);
   WindHour hour;
+  PlainRecordReader plain(layout, choices.century, choices.currentYear);
   do {
-    if (!choices.fastPaths ||
-        !readPlainRecordHour(line, layout, choices.century, choices.currentYear, hour)) {
+    if (!choices.fastPaths || !plain.read(line, hour)) {
       if (holdsNothing(line)) continue;
       const std::string error =
           readRecordHour(line, layout, choices.century, choices.currentYear, hour);
