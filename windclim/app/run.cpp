@@ -31,7 +31,16 @@ TableOutcome tableOfInputs(const RunOptions& options, std::ostream& err) {
     if (!tally) tally = std::make_unique<Tally>(options.shape, options.selection);
     return *tally;
   };
-  std::vector<std::pair<std::string, WindTable>> tables;
+  // The tables read back, added up as they come, so that memory stays that
+  // of one table; they are added to the count of the records at the end.
+  std::optional<WindTable> tables;
+  std::string firstTable;
+  const auto differs = [&](const std::string& name, const std::string& from,
+                           const std::string& difference) {
+    err << "windclim: " << name << ": the table differs from " << from << " in " << difference
+        << "\n";
+    return TableOutcome{std::nullopt, 1};
+  };
   for (const std::string& name : options.inputs) {
     InputResult input = readInput(name, choices, tallyFor);
     if (!input.error.empty()) {
@@ -43,37 +52,36 @@ TableOutcome tableOfInputs(const RunOptions& options, std::ostream& err) {
           << ", not a windclim table (merge adds tables; make them with windclim table)\n";
       return {std::nullopt, 1};
     }
-    if (input.table) tables.emplace_back(name, std::move(*input.table));
+    if (!input.table) continue;
+    if (!tables) {
+      const std::string difference = shapeDifference(options.shape, input.table->shape);
+      if (!options.shapeOptions.empty() && !difference.empty()) {
+        return differs(name, "the options (" + joined(options.shapeOptions) + ")", difference);
+      }
+      tables = std::move(*input.table);
+      firstTable = name;
+      continue;
+    }
+    const std::string difference = shapeDifference(tables->shape, input.table->shape);
+    if (!difference.empty()) return differs(name, firstTable, difference);
+    addTable(*tables, *input.table);
   }
-  if (!tally && !tables.empty() && !options.selectionOptions.empty()) {
+  if (!tally && tables && !options.selectionOptions.empty()) {
     err << "windclim: " << joined(options.selectionOptions)
         << ": the hours of a table are counted already; these options choose the hours of "
            "cards and records\n";
     return {std::nullopt, 2};
   }
   WindTable result;
-  std::size_t next = 0;
-  if (tally || tables.empty()) {
+  if (tally || !tables) {
     result = tallyFor().finish();
+    if (tables) {
+      const std::string difference = shapeDifference(result.shape, tables->shape);
+      if (!difference.empty()) return differs(firstTable, "the cards and records", difference);
+      addTable(result, *tables);
+    }
   } else {
-    result = tables.front().second;
-    next = 1;
-    const std::string difference = shapeDifference(options.shape, result.shape);
-    if (!options.shapeOptions.empty() && !difference.empty()) {
-      err << "windclim: " << tables.front().first << ": the table differs from the options ("
-          << joined(options.shapeOptions) << ") in " << difference << "\n";
-      return {std::nullopt, 1};
-    }
-  }
-  const std::string first = tally ? "the cards and records" : tables.front().first;
-  for (; next < tables.size(); ++next) {
-    const std::string difference = shapeDifference(result.shape, tables[next].second.shape);
-    if (!difference.empty()) {
-      err << "windclim: " << tables[next].first << ": the table differs from " << first << " in "
-          << difference << "\n";
-      return {std::nullopt, 1};
-    }
-    addTable(result, tables[next].second);
+    result = std::move(*tables);
   }
   if (result.shape.split == Split::None && result.resolution != DirectionResolution::Degrees) {
     const std::string warning =
