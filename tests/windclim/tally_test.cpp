@@ -68,6 +68,27 @@ TEST(Sectors, ADirectionOnAnEdgeBelongsToTheClockwiseSector) {
   }
 }
 
+TEST(Sectors, EveryEdgeOfEverySectorCount) {
+  // The edge between sector s-1 and s lies at (2s - 1) * 180 / n degrees:
+  // on it, and just past it, is s; just before it is s - 1.
+  for (const std::int32_t n : kSectorCounts) {
+    const SectorLayout layout(n, Split::Proportional);
+    for (std::int32_t s = 0; s < n; ++s) {
+      const std::int32_t edgeTimesN = ((2 * s - 1) * 180 + 360 * n) % (360 * n);  // degrees * n
+      const std::int32_t below = (edgeTimesN - 1) / n;     // the last whole degree before it
+      const std::int32_t from = (edgeTimesN + n - 1) / n;  // the first at or after it
+      const std::int32_t before = (s + n - 1) % n;
+      EXPECT_EQ(layout.sectorOfDegrees(from), s) << n << " sectors, edge of " << s;
+      if (edgeTimesN % n == 0) {
+        EXPECT_EQ(layout.sectorOfDegrees(below), before) << n << " sectors, edge of " << s;
+      } else {
+        EXPECT_EQ(layout.sectorOfDegrees(edgeTimesN / n), before) << n << " sectors, " << s;
+      }
+      EXPECT_EQ(layout.fromDegrees(s), double(edgeTimesN) / n) << n << " sectors, " << s;
+    }
+  }
+}
+
 TEST(Sectors, TenDegreeCodesAreWholeIn4And12And36SectorsAndSplitIn8And16) {
   // Each code's shares add to a whole hour; 4, 12 and 36 sectors never split.
   for (const std::int32_t n : kSectorCounts) {
