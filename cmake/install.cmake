@@ -30,7 +30,7 @@ function(weatherobs_gzip target source output)
   add_custom_target(${target} ALL DEPENDS ${output})
 endfunction()
 
-set(_weatherobs_programs wfdist sfobex windrose obsimport)
+set(_weatherobs_programs wfdist sfobex windrose obsimport windclim)
 set(_installed_programs)
 foreach(_program IN LISTS _weatherobs_programs)
   if(TARGET ${_program})
@@ -102,7 +102,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "lists the missing fields of a compressed hourly file or expands it into the\n"
   "observation cards that wfdist reads; obsimport makes that compressed file\n"
   "from hourly observations as they are published today (ISD full format,\n"
-  "plain or gzip; global-hourly CSV; any other CSV).")
+  "plain or gzip; ISD-Lite; global-hourly CSV; any other CSV); windclim counts\n"
+  "cards, compressed records and its own tables into wind climate tables by\n"
+  "direction sector and speed class, and merges them.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -9,8 +9,9 @@ for pkg in cmake ninja-build g++ libgtest-dev libbenchmark-dev; do
   have_pkg "$pkg" || need+=("$pkg")
 done
 # The modern programs: zlib for gzip input and libcsv for CSV (obsimport),
-# CLI11 for the options of obsimport and windrose.
-for pkg in zlib1g-dev libcsv-dev libcli11-dev; do
+# CLI11 for the options of obsimport, windrose and windclim, and the
+# header-only JSON library with which windclim reads its tables back.
+for pkg in zlib1g-dev libcsv-dev libcli11-dev nlohmann-json3-dev; do
   have_pkg "$pkg" || need+=("$pkg")
 done
 # Small tools of the documentation and picture tests: groff lints the manual
@@ -42,7 +43,7 @@ Install these Debian packages, or what your system calls them, with its own
 package manager:
   ${need[*]}
 (CMake 3.25 or later, Ninja, GCC 12 or Clang 14 with C++20, GoogleTest,
-Google Benchmark, CLI11, zlib, libcsv, groff, xmllint, rsvg-convert, lintian,
+Google Benchmark, CLI11, the nlohmann JSON headers, zlib, libcsv, groff, xmllint, rsvg-convert, lintian,
 Python 3.)
 Then build and test without this script:
   cmake --preset release && cmake --build --preset release && ctest --preset release

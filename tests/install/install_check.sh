@@ -108,5 +108,13 @@ if has obsimport; then
   grep -q '^obsimport: summary' "$work/import.err" || problem "installed obsimport: no summary"
 fi
 
+if has windclim; then
+  installed windclim table --format json cards.dat > "$work/cards.json" 2> "$work/windclim.err" ||
+    problem "installed windclim table: status $?: $(cat "$work/windclim.err")"
+  installed windclim merge cards.json cards.json > "$work/merged.json" 2> "$work/windclim.err" ||
+    problem "installed windclim merge: status $?: $(cat "$work/windclim.err")"
+  grep -q '"hours": 4368' "$work/merged.json" || problem "installed windclim: the merge is not twice the hours"
+fi
+
 if [ "$fail" = 0 ]; then echo "install: passed"; else echo "install: failed"; fi
 exit "$fail"

@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""Writes the inputs of the windclim end-to-end cases (files/ and args of
+each case folder): small card and compressed files with an hour of every
+kind, and tables of them.
+
+    python3 make_fixtures.py [--record WINDCLIM]
+
+The expected outputs (stdout, stderr, status) are the program's: with
+--record the generator runs the given binary in each case folder and writes
+them, to be checked by hand before they are committed.
+"""
+import os
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def card(time, direction, speed):
+    """A card of 79 columns: time is columns 1-13, the wind 39-42."""
+    line = [" "] * 79
+    line[0:13] = time
+    line[38:40] = direction
+    line[40:42] = speed
+    return "".join(line)
+
+
+def record(time, direction, speed):
+    """A compressed record of 28 columns: the wind in columns 17-21."""
+    return time + "---" + direction + speed + " 45 5 3"
+
+
+# Station 23050, winter 1987-88: each kind of hour, a speed of 105 knots
+# (overpunched on the card) and both sides of a class limit.
+CARD_HOURS = [
+    ("2305087121500", "27", "15"),  # directional
+    ("2305087121503", "36", " 3"),  # directional, north
+    ("2305087121506", "00", "00"),  # calm
+    ("2305087121509", "  ", "  "),  # missing: blank wind
+    ("2305087121512", "  ", "10"),  # missing: blank direction
+    ("2305087121515", "27", "00"),  # inconsistent
+    ("2305088011518", "00", "05"),  # inconsistent
+    ("2305088011521", "02", "}5"),  # directional, 105 knots
+    ("2305088021500", "99", "12"),  # missing: no such code
+    ("2305088021503", "09", "04"),  # directional, 4 knots: at the knots limit 4
+    ("2305088031506", "18", "03"),  # directional, outside 12-02
+]
+RECORD_HOURS = [
+    ("2305088031500", "27", " 15"),
+    ("2305088031503", "00", "  0"),
+    ("2305088031506", "  ", "   "),
+    ("2305088031509", "05", "  0"),
+    ("2305088031512", "14", "150"),
+]
+
+
+def text(lines, end="\r\n"):
+    return "".join(line + end for line in lines)
+
+
+CARDS = text([card(*h) for h in CARD_HOURS])
+RECORDS = text([record(*h) for h in RECORD_HOURS])
+
+
+def case(name, args, files, redirect=None):
+    folder = os.path.join(HERE, name)
+    if os.path.isdir(folder):
+        shutil.rmtree(folder)
+    os.makedirs(os.path.join(folder, "files"))
+    with open(os.path.join(folder, "args"), "w") as f:
+        f.write("".join(a + "\n" for a in args))
+    if redirect:
+        with open(os.path.join(folder, "redirect"), "w") as f:
+            f.write(redirect + "\n")
+    for file_name, data in files.items():
+        with open(os.path.join(folder, "files", file_name), "wb") as f:
+            f.write(data.encode("ascii"))
+
+
+def table_json(windclim, args, files):
+    """A table made by the program, for the cases that read tables back."""
+    scratch = os.path.join(HERE, ".scratch")
+    os.makedirs(scratch, exist_ok=True)
+    for file_name, data in files.items():
+        with open(os.path.join(scratch, file_name), "w") as f:
+            f.write(data)
+    out = subprocess.run([windclim, "table", "--format", "json", *args, *files], cwd=scratch,
+                         check=True, capture_output=True, text=True).stdout
+    shutil.rmtree(scratch)
+    return out
+
+
+def cases(windclim):
+    both = {"winter.crd": CARDS, "march.cmp": RECORDS}
+    case("kinds_text", ["table", "--sectors", "8", "--units", "knots", "winter.crd", "march.cmp"],
+         both)
+    case("kinds_csv", ["table", "--format", "csv", "--sectors", "4", "--classes", "5,10",
+                       "--units", "knots", "--by", "season", "winter.crd", "march.cmp"], both)
+    case("kinds_json", ["table", "--format", "json", "--months", "12-02", "--by", "year",
+                        "--sectors", "16", "--calm-below", "2", "winter.crd"], both)
+    case("split_none_warns", ["table", "--split", "none", "--classes", "10", "--units", "knots",
+                              "winter.crd"], both)
+    case("usage_bad_sectors", ["table", "--sectors", "10", "winter.crd"], both)
+    case("usage_no_subcommand", [], {})
+    case("fail_bad_card", ["table", "bad.crd"],
+         {"bad.crd": CARDS + card("2305088131500", "27", "15") + "\r\n"})
+    case("fail_missing_input", ["table", "winter.crd", "absent.crd"], both)
+    case("fail_stdout_full", ["table", "winter.crd"], both, redirect="stdout-full")
+    case("empty_input", ["table", "--format", "csv", "--sectors", "4", "--classes", "5",
+                         "--by", "season", "--months", "11-03", "empty.crd"], {"empty.crd": ""})
+    if windclim is None:
+        return
+    winter = table_json(windclim, ["--sectors", "8", "--units", "knots"], {"w.crd": CARDS})
+    march = table_json(windclim, ["--sectors", "8", "--units", "knots"], {"m.cmp": RECORDS})
+    other = table_json(windclim, ["--sectors", "16", "--units", "knots"], {"m.cmp": RECORDS})
+    case("merge_json", ["merge", "winter.json", "march.json"],
+         {"winter.json": winter, "march.json": march})
+    case("merge_text_equals_table", ["table", "winter.json", "march.json"],
+         {"winter.json": winter, "march.json": march})
+    case("merge_differs", ["merge", "winter.json", "march16.json"],
+         {"winter.json": winter, "march16.json": other})
+    case("merge_refuses_cards", ["merge", "winter.json", "winter.crd"],
+         {"winter.json": winter, "winter.crd": CARDS})
+    case("usage_selection_on_tables", ["table", "--years", "1988-1988", "winter.json"],
+         {"winter.json": winter})
+
+
+def record_outputs(windclim):
+    for name in sorted(os.listdir(HERE)):
+        folder = os.path.join(HERE, name)
+        if not os.path.isdir(folder):
+            continue
+        with open(os.path.join(folder, "args")) as f:
+            args = [line for line in f.read().split("\n") if line]
+        stdout = subprocess.PIPE
+        if os.path.exists(os.path.join(folder, "redirect")):
+            stdout = open("/dev/full", "wb")
+        run = subprocess.run([windclim, *args], cwd=os.path.join(folder, "files"),
+                             stdout=stdout, stderr=subprocess.PIPE)
+        if stdout is not subprocess.PIPE:
+            stdout.close()
+            run.stdout = b""
+        for stream, data in (("stdout", run.stdout), ("stderr", run.stderr)):
+            path = os.path.join(folder, stream)
+            if data:
+                with open(path, "wb") as f:
+                    f.write(data)
+            elif os.path.exists(path):
+                os.remove(path)
+        status = os.path.join(folder, "status")
+        if run.returncode:
+            with open(status, "w") as f:
+                f.write("%d\n" % run.returncode)
+        elif os.path.exists(status):
+            os.remove(status)
+
+
+if __name__ == "__main__":
+    binary = None
+    if len(sys.argv) == 3 and sys.argv[1] == "--record":
+        binary = os.path.abspath(sys.argv[2])
+    cases(binary)
+    if binary:
+        record_outputs(binary)

@@ -1,0 +1,206 @@
+#include "windclim/app/options.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <initializer_list>
+#include <utility>
+
+#include "windclim/tally/text_list.h"
+
+namespace windclim {
+namespace {
+
+constexpr const char* kDescription =
+    "The wind climate of a station: hours of wind counted by direction sector\n"
+    "and speed class, with calm, variable, missing and inconsistent hours.\n"
+    "Inputs are recognised by content: observation cards, compressed records,\n"
+    "and windclim's own JSON tables; several inputs are one stream.";
+
+constexpr const char* kFooter =
+    "Exit status: 0 when the output was written, 1 when an input failed or the\n"
+    "output could not be written, 2 for a usage error. See windclim(1).";
+
+struct UsageError {
+  std::string message;
+};
+
+template <class T>
+T oneOf(const std::string& option, const std::string& text,
+        std::initializer_list<std::pair<const char*, T>> choices) {
+  std::string names;
+  for (const auto& [name, value] : choices) {
+    if (text == name) return value;
+    appendItem(names, name, ", ");
+  }
+  throw UsageError{option + " " + text + ": expected one of " + names};
+}
+
+std::int32_t numberOf(const std::string& option, const std::string& text, std::int32_t low,
+                      std::int32_t high) {
+  std::int32_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || text.empty() || value < low ||
+      value > high) {
+    throw UsageError{option + " " + text + ": expected a number of " + std::to_string(low) +
+                     " to " + std::to_string(high)};
+  }
+  return value;
+}
+
+Window windowOf(const std::string& option, const std::string& text,
+                std::optional<Window> (*parse)(std::string_view), const char* expected) {
+  if (const auto window = parse(text)) return *window;
+  throw UsageError{option + " " + text + ": expected " + expected};
+}
+
+struct TextOption {
+  const char* name;
+  std::string* value;
+  const char* help;
+  const char* valueName;
+};
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& out,
+                             std::ostream& err) {
+  CommandLine result;
+  RunOptions& o = result.options;
+  CLI::App app{kDescription, "windclim"};
+  app.get_formatter()->column_width(34);
+  app.footer(kFooter);
+  app.set_version_flag("--version", "windclim " WEATHEROBS_VERSION);
+  app.require_subcommand(1);
+
+  CLI::App* table =
+      app.add_subcommand("table", "count the hours of the inputs into a table (text, CSV or JSON)");
+  CLI::App* merge =
+      app.add_subcommand("merge", "add windclim JSON tables cell by cell (JSON by default)");
+  for (CLI::App* sub : {table, merge}) sub->footer(kFooter);
+
+  std::string format, sectors, split, classes, units, calmBelow, years, months, hours, by, station,
+      century;
+  std::string mergeFormat = "json";
+  table->add_option("input", o.inputs, "cards, compressed records or tables ('-': standard input)")
+      ->required()
+      ->type_name("INPUT...");
+  merge->add_option("table", o.inputs, "windclim JSON tables ('-': standard input)")
+      ->required()
+      ->type_name("TABLE...");
+  merge->add_option("--format", mergeFormat, "json (default), text or csv")
+      ->type_name("json|text|csv");
+  const std::initializer_list<TextOption> tableOptions{
+      {"--format", &format, "text (default), csv or json", "text|csv|json"},
+      {"--sectors", &sectors, "direction sectors centred on north (default 16)", "4|8|12|16|36"},
+      {"--split", &split, "ten-degree codes into 8 or 16 sectors: by share (default) or centre",
+       "proportional|none"},
+      {"--classes", &classes,
+       "upper limits of the speed classes, last class open (default: "
+       "Beaufort 2 to 6 in the unit)",
+       "L1,L2,..."},
+      {"--units", &units, "unit of the limits, --calm-below and the output (default m/s)",
+       "m/s|knots|mph|km/h"},
+      {"--calm-below", &calmBelow, "count every wind below X as calm", "X"},
+      {"--years", &years, "the years counted (a winter counts in the year of its January)",
+       "YYYY-YYYY"},
+      {"--months", &months, "the month window, may wrap (12-02)", "MM-MM"},
+      {"--hours", &hours, "the hours of the day, may wrap midnight (22-04)", "HH-HH"},
+      {"--by", &by, "panels (hour: eight bands of three hours)", "none|year|month|season|hour"},
+      {"--station", &station, "only this station's hours", "N"},
+      {"--century", &century,
+       "century of the records' two-digit years (default: 20yy up to this "
+       "year, else 19yy)",
+       "19|20"},
+  };
+  for (const TextOption& t : tableOptions) {
+    table->add_option(t.name, *t.value, t.help)->type_name(t.valueName);
+  }
+
+  try {
+    app.parse(argc, argv);
+    if (merge->parsed()) {
+      o.subcommand = Subcommand::Merge;
+      format = mergeFormat;
+    }
+    const auto given = [&](const char* name) { return table->count(name) > 0; };
+    for (const char* name : {"--sectors", "--split", "--classes", "--units", "--by"}) {
+      if (given(name)) o.shapeOptions.push_back(name);
+    }
+    for (const char* name : {"--calm-below", "--years", "--months", "--hours", "--station"}) {
+      if (given(name)) o.selectionOptions.push_back(name);
+    }
+    o.format = oneOf<OutputFormat>(
+        "--format", format.empty() ? "text" : format,
+        {{"text", OutputFormat::Text}, {"csv", OutputFormat::Csv}, {"json", OutputFormat::Json}});
+    if (!sectors.empty()) o.shape.sectors = numberOf("--sectors", sectors, 0, 360);
+    if (!isSectorCount(o.shape.sectors)) {
+      throw UsageError{"--sectors " + sectors + ": expected one of 4, 8, 12, 16, 36"};
+    }
+    if (!split.empty()) {
+      o.shape.split = oneOf<Split>("--split", split,
+                                   {{"proportional", Split::Proportional}, {"none", Split::None}});
+    }
+    if (!units.empty()) {
+      const auto unit = speedUnitNamed(units);
+      if (!unit) throw UsageError{"--units " + units + ": expected one of m/s, knots, mph, km/h"};
+      o.shape.units = *unit;
+    }
+    const std::string limits =
+        classes.empty() ? std::string(defaultClassLimits(o.shape.units)) : classes;
+    ParsedClasses parsed = parseClassLimits(limits, o.shape.units);
+    if (!parsed.classes) throw UsageError{"--classes " + limits + ": " + parsed.error};
+    o.shape.classes = *parsed.classes;
+    if (!by.empty()) {
+      o.shape.by = oneOf<PanelBy>("--by", by,
+                                  {{"none", PanelBy::None},
+                                   {"year", PanelBy::Year},
+                                   {"month", PanelBy::Month},
+                                   {"season", PanelBy::Season},
+                                   {"hour", PanelBy::Hour}});
+    }
+    if (!calmBelow.empty()) {
+      o.selection.calmBelow = parseSpeed(calmBelow, o.shape.units);
+      if (!o.selection.calmBelow) {
+        throw UsageError{"--calm-below " + calmBelow +
+                         ": expected a speed of 0 or more, at "
+                         "most six decimals, in " +
+                         std::string(nameOf(o.shape.units))};
+      }
+    }
+    if (!years.empty()) {
+      o.selection.hours.years =
+          windowOf("--years", years, parseYears, "YYYY-YYYY, four digits, the first not later");
+    }
+    if (!months.empty()) {
+      o.selection.hours.months = windowOf("--months", months, parseMonths, "MM-MM, months 1 to 12");
+    }
+    if (!hours.empty()) {
+      o.selection.hours.hours = windowOf("--hours", hours, parseHours, "HH-HH, hours 0 to 23");
+    }
+    if (!station.empty()) o.selection.station = numberOf("--station", station, 0, 99999);
+    if (!century.empty())
+      o.century = oneOf<std::int32_t>("--century", century, {{"19", 19}, {"20", 20}});
+  } catch (const CLI::CallForHelp&) {
+    // The help of the subcommand named before --help, else of the program.
+    std::string help = app.help();
+    for (int i = 1; i < argc; ++i) {
+      if (std::string_view(argv[i]) == "table") help = table->help();
+      if (std::string_view(argv[i]) == "merge") help = merge->help();
+      if (std::string_view(argv[i]) == "table" || std::string_view(argv[i]) == "merge") break;
+    }
+    out << help;
+    result.exitStatus = 0;
+  } catch (const CLI::CallForVersion& e) {
+    out << e.what() << "\n";
+    result.exitStatus = 0;
+  } catch (const CLI::ParseError& e) {
+    err << "windclim: " << e.what() << "\nTry 'windclim --help' for more information.\n";
+    result.exitStatus = 2;
+  } catch (const UsageError& e) {
+    err << "windclim: " << e.message << "\nTry 'windclim --help' for more information.\n";
+    result.exitStatus = 2;
+  }
+  return result;
+}
+
+}  // namespace windclim

@@ -1,0 +1,40 @@
+// The command line of windclim: a subcommand (table, merge) and GNU-style
+// long options, parsed by CLI11.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "windclim/tally/wind_table.h"
+
+namespace windclim {
+
+enum class Subcommand { Table, Merge };
+enum class OutputFormat { Text, Csv, Json };
+
+struct RunOptions {
+  Subcommand subcommand = Subcommand::Table;
+  TableShape shape;
+  TableSelection selection;
+  OutputFormat format = OutputFormat::Text;
+  std::optional<std::int32_t> century;
+  std::vector<std::string> inputs;
+  // Options that make a table's shape or choose its hours were given (a
+  // table read back keeps its own, and they must agree with it).
+  std::vector<std::string> shapeOptions, selectionOptions;
+};
+
+struct CommandLine {
+  RunOptions options;
+  // Set when the run ends here: 0 after --help or --version, 2 after a
+  // usage error (its message written on `err`).
+  std::optional<int> exitStatus;
+};
+
+CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& out,
+                             std::ostream& err);
+
+}  // namespace windclim

@@ -1,0 +1,117 @@
+#include "windclim/app/run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "windclim/inputs/input_reader.h"
+#include "windclim/output/table_csv.h"
+#include "windclim/output/table_json.h"
+#include "windclim/output/table_report.h"
+#include "windclim/tally/merge.h"
+#include "windclim/tally/text_list.h"
+#include "windrose/calendar.h"
+
+namespace windclim {
+namespace {
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& n : names) appendItem(text, n, ", ");
+  return text;
+}
+
+}  // namespace
+
+TableOutcome tableOfInputs(const RunOptions& options, std::ostream& err) {
+  const RecordChoices choices{options.century, windrose::currentUtcYear(),
+                              std::getenv("WEATHEROBS_GENERAL_PATH") == nullptr};
+  std::unique_ptr<Tally> tally;
+  const auto tallyFor = [&]() -> Tally& {
+    if (!tally) tally = std::make_unique<Tally>(options.shape, options.selection);
+    return *tally;
+  };
+  // The tables read back, added up as they come, so that memory stays that
+  // of one table; they are added to the count of the records at the end.
+  std::optional<WindTable> tables;
+  std::string firstTable;
+  const auto differs = [&](const std::string& name, const std::string& from,
+                           const std::string& difference) {
+    err << "windclim: " << name << ": the table differs from " << from << " in " << difference
+        << "\n";
+    return TableOutcome{std::nullopt, 1};
+  };
+  for (const std::string& name : options.inputs) {
+    InputResult input = readInput(name, choices, tallyFor);
+    if (!input.error.empty()) {
+      err << "windclim: " << input.error << "\n";
+      return {std::nullopt, 1};
+    }
+    if (options.subcommand == Subcommand::Merge && input.kind != InputKind::Table) {
+      err << "windclim: " << name << ": " << nameOf(input.kind)
+          << ", not a windclim table (merge adds tables; make them with windclim table)\n";
+      return {std::nullopt, 1};
+    }
+    if (!input.table) continue;
+    if (!tables) {
+      const std::string difference = shapeDifference(options.shape, input.table->shape);
+      if (!options.shapeOptions.empty() && !difference.empty()) {
+        return differs(name, "the options (" + joined(options.shapeOptions) + ")", difference);
+      }
+      tables = std::move(*input.table);
+      firstTable = name;
+      continue;
+    }
+    const std::string difference = shapeDifference(tables->shape, input.table->shape);
+    if (!difference.empty()) return differs(name, firstTable, difference);
+    addTable(*tables, *input.table);
+  }
+  if (!tally && tables && !options.selectionOptions.empty()) {
+    err << "windclim: " << joined(options.selectionOptions)
+        << ": the hours of a table are counted already; these options choose the hours of "
+           "cards and records\n";
+    return {std::nullopt, 2};
+  }
+  WindTable result;
+  if (tally || !tables) {
+    result = tallyFor().finish();
+    if (tables) {
+      const std::string difference = shapeDifference(result.shape, tables->shape);
+      if (!difference.empty()) return differs(firstTable, "the cards and records", difference);
+      addTable(result, *tables);
+    }
+  } else {
+    result = std::move(*tables);
+  }
+  if (result.shape.split == Split::None && result.resolution != DirectionResolution::Degrees) {
+    const std::string warning =
+        SectorLayout(result.shape.sectors, result.shape.split).unevenCodesWarning();
+    if (!warning.empty()) err << "windclim: warning: " << warning << "\n";
+  }
+  return {std::move(result), 0};
+}
+
+std::string formatted(const WindTable& table, OutputFormat format) {
+  switch (format) {
+    case OutputFormat::Csv:
+      return tableCsv(table);
+    case OutputFormat::Json:
+      return tableJson(table);
+    case OutputFormat::Text:
+      break;
+  }
+  return tableReport(table);
+}
+
+int runWindclim(const RunOptions& options, std::ostream& err) {
+  TableOutcome outcome = tableOfInputs(options, err);
+  if (!outcome.table) return outcome.status;
+  const std::string text = formatted(*outcome.table, options.format);
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    err << "windclim: standard output: the table could not be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace windclim

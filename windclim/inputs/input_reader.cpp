@@ -1,0 +1,94 @@
+#include "windclim/inputs/input_reader.h"
+
+#include <unistd.h>
+
+#include "obsimport/input_stream.h"
+#include "obsimport/line_reader.h"
+#include "windclim/inputs/plain_record_hour.h"
+#include "windclim/inputs/record_layouts.h"
+#include "windclim/inputs/table_json_reader.h"
+
+namespace windclim {
+namespace {
+
+std::string placeOf(const std::string& name, long line) {
+  return name + ":" + std::to_string(line) + ": ";
+}
+
+// An empty or blank line, or the Ctrl-Z that ends some files, holds no hour.
+bool holdsNothing(std::string_view line) {
+  return line.find_first_not_of(" \t\x1a") == std::string_view::npos;
+}
+
+}  // namespace
+
+InputResult readInput(const std::string& name, const RecordChoices& choices,
+                      const std::function<Tally&()>& tallyFor) {
+  InputResult result;
+  obsimport::InputStream input;
+  if (name == "-") {
+    input.attach(STDIN_FILENO);
+  } else if (!input.open(name)) {
+    result.error = name + ": " + input.error();
+    return result;
+  }
+  obsimport::LineReader lines(input);
+  std::string_view line;
+  const auto failed = [&]() {
+    if (input.failed()) result.error = name + ": " + input.error();
+    return input.failed();
+  };
+  const std::string source = name == "-" ? "(standard input)" : name;
+  do {
+    if (!lines.next(line)) {
+      // An input without a line holds no hour: cards of none.
+      if (!failed()) tallyFor().addSource(source);
+      return result;
+    }
+  } while (holdsNothing(line));
+  result.kind = recogniseInput(line);
+  if (lines.lineTooLong()) {
+    result.error = placeOf(name, lines.lineNumber()) + "a line of over 1 MiB";
+    return result;
+  }
+  if (result.kind == InputKind::Table) {
+    std::string text(line);
+    while (lines.next(line)) {
+      if (lines.lineTooLong()) {
+        result.error = placeOf(name, lines.lineNumber()) + "a line of over 1 MiB";
+        return result;
+      }
+      text += '\n';
+      text += line;
+    }
+    if (failed()) return result;
+    auto table = readTableJson(text);
+    if (auto* message = std::get_if<std::string>(&table)) {
+      result.error = name + ": " + *message;
+    } else {
+      result.table = std::move(std::get<WindTable>(table));
+    }
+    return result;
+  }
+  const RecordLayout& layout = result.kind == InputKind::Cards ? kCardLayout : kCompressedLayout;
+  Tally& tally = tallyFor();
+  tally.addSource(source);
+  WindHour hour;
+  PlainRecordReader plain(layout, choices.century, choices.currentYear);
+  do {
+    if (!choices.fastPaths || !plain.read(line, hour)) {
+      if (holdsNothing(line)) continue;
+      const std::string error =
+          readRecordHour(line, layout, choices.century, choices.currentYear, hour);
+      if (!error.empty()) {
+        result.error = placeOf(name, lines.lineNumber()) + std::string(layout.name) + ": " + error;
+        return result;
+      }
+    }
+    tally.add(hour);
+  } while (lines.next(line));
+  failed();
+  return result;
+}
+
+}  // namespace windclim

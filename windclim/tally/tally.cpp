@@ -1,0 +1,187 @@
+#include "windclim/tally/tally.h"
+
+#include <algorithm>
+
+namespace windclim {
+namespace {
+
+constexpr std::size_t kDegrees = 361;
+
+}  // namespace
+
+Tally::Tally(const TableShape& shape, const TableSelection& selection)
+    : shape_(shape),
+      selection_(selection),
+      layout_(shape.sectors, shape.split),
+      classes_(shape.classes.count()) {
+  if (shape_.by == PanelBy::Season) selection_.hours.decemberInNextYear = true;
+  if (shape_.by != PanelBy::Year) {
+    fixed_.assign(static_cast<std::size_t>(fixedSlotCount(shape_.by)), newAccumulator());
+  }
+  for (std::int64_t knots = 0; knots < kCachedKnots; ++knots) {
+    const Speed speed{knots, 1, SpeedUnit::Knots};
+    knotClass_.push_back(static_cast<std::uint8_t>(shape_.classes.classOf(speed)));
+    knotBelowCalm_.push_back(selection_.calmBelow &&
+                             compareSpeeds(speed, *selection_.calmBelow) < 0);
+  }
+}
+
+std::size_t Tally::classOf(const Speed& speed) const {
+  if (speed.unit == SpeedUnit::Knots && speed.per == 1 && speed.count >= 0 &&
+      speed.count < kCachedKnots) {
+    return knotClass_[static_cast<std::size_t>(speed.count)];
+  }
+  return shape_.classes.classOf(speed);
+}
+
+bool Tally::belowCalm(const Speed& speed) const {
+  if (speed.unit == SpeedUnit::Knots && speed.per == 1 && speed.count >= 0 &&
+      speed.count < kCachedKnots) {
+    return knotBelowCalm_[static_cast<std::size_t>(speed.count)] != 0;
+  }
+  return selection_.calmBelow && compareSpeeds(speed, *selection_.calmBelow) < 0;
+}
+
+Tally::Accumulator Tally::newAccumulator() const {
+  Accumulator a;
+  a.byDegree.assign(kDegrees * classes_, 0);
+  a.variableByClass.assign(classes_, 0);
+  return a;
+}
+
+Tally::Accumulator& Tally::accumulatorOf(const WindHour& hour, std::int32_t year) {
+  if (shape_.by != PanelBy::Year) {
+    return fixed_[static_cast<std::size_t>(slotOf(shape_.by, hour.time, year))];
+  }
+  if (years_.empty()) firstYear_ = year;
+  if (year < firstYear_) {
+    years_.insert(years_.begin(), static_cast<std::size_t>(firstYear_ - year), newAccumulator());
+    firstYear_ = year;
+  }
+  const std::size_t slot = static_cast<std::size_t>(year - firstYear_);
+  if (slot >= years_.size()) years_.resize(slot + 1, newAccumulator());
+  return years_[slot];
+}
+
+void Tally::add(const WindHour& hour) {
+  if (selection_.station && hour.station && *hour.station != *selection_.station) return;
+  if (!selection_.hours.selects(hour.time)) return;
+
+  const std::int32_t year = selection_.hours.climateYear(hour.time);
+  if (!lowYear_ || year < *lowYear_) lowYear_ = year;
+  if (!highYear_ || year > *highYear_) highYear_ = year;
+  const std::int64_t ordinal = hour.time.ordinal();
+  if (!firstHour_ || ordinal < firstOrdinal_) {
+    firstHour_ = hour.time;
+    firstOrdinal_ = ordinal;
+  }
+  if (!lastHour_ || ordinal > lastOrdinal_) {
+    lastHour_ = hour.time;
+    lastOrdinal_ = ordinal;
+  }
+  if (hour.station && *hour.station != lastStation_) {
+    lastStation_ = *hour.station;
+    const auto at = std::lower_bound(stations_.begin(), stations_.end(), lastStation_);
+    if (at == stations_.end() || *at != lastStation_) stations_.insert(at, lastStation_);
+  }
+
+  Accumulator& a = accumulatorOf(hour, year);
+  WindKind kind = hour.kind;
+  if ((kind == WindKind::Directional || kind == WindKind::Variable) && belowCalm(hour.speed)) {
+    kind = WindKind::Calm;
+  }
+  switch (kind) {
+    case WindKind::Directional:
+    case WindKind::Variable: {
+      const std::size_t k = classOf(hour.speed);
+      if (!maxSpeed_ || (maxSpeed_->unit == hour.speed.unit && maxSpeed_->per == hour.speed.per
+                             ? hour.speed.count > maxSpeed_->count
+                             : compareSpeeds(hour.speed, *maxSpeed_) > 0)) {
+        maxSpeed_ = hour.speed;
+      }
+      if (kind == WindKind::Variable) {
+        ++a.variable;
+        ++a.variableByClass[k];
+        break;
+      }
+      const std::int32_t degrees = std::clamp(hour.directionDegrees, 0, 360);
+      allCodes_ = allCodes_ && hour.tenDegreeResolution && degrees % 10 == 0;
+      allTens_ = allTens_ && degrees % 10 == 0;
+      ++a.byDegree[static_cast<std::size_t>(degrees) * classes_ + k];
+      break;
+    }
+    case WindKind::Calm:
+      ++a.calm;
+      break;
+    case WindKind::Missing:
+      ++a.missing;
+      break;
+    case WindKind::Inconsistent:
+      ++a.inconsistent;
+      break;
+  }
+}
+
+PanelCounts Tally::countsOf(const Accumulator& a, DirectionResolution resolution) const {
+  PanelCounts p;
+  p.eighths.assign(static_cast<std::size_t>(layout_.count()) * classes_, 0);
+  for (std::size_t d = 0; d < kDegrees; ++d) {
+    for (std::size_t k = 0; k < classes_; ++k) {
+      const std::int64_t n = a.byDegree[d * classes_ + k];
+      if (n == 0) continue;
+      const std::int32_t degrees = static_cast<std::int32_t>(d == 0 ? 360 : d);
+      if (resolution == DirectionResolution::Degrees) {
+        p.eighths[std::size_t(layout_.sectorOfDegrees(degrees)) * classes_ + k] += n * kEighths;
+        continue;
+      }
+      for (const CodeShare& share : layout_.sharesOfCode(degrees / 10)) {
+        p.eighths[std::size_t(share.sector) * classes_ + k] += n * share.eighths;
+      }
+    }
+  }
+  p.calm = a.calm;
+  p.variable = a.variable;
+  p.variableByClass = a.variableByClass;
+  p.missing = a.missing;
+  p.inconsistent = a.inconsistent;
+  return p;
+}
+
+WindTable Tally::finish() const {
+  WindTable t;
+  t.shape = shape_;
+  t.selection = selection_;
+  t.selection->hours.decemberInNextYear = false;
+  t.stations = stations_;
+  t.sources = sources_;
+  t.firstHour = firstHour_;
+  t.lastHour = lastHour_;
+  t.resolution = allCodes_  ? DirectionResolution::TenDegreeCodes
+                 : allTens_ ? DirectionResolution::MultiplesOfTen
+                            : DirectionResolution::Degrees;
+  t.maxSpeed = maxSpeed_;
+  const Accumulator empty = newAccumulator();
+  std::int32_t firstYear = 0, lastYear = -1;
+  if (selection_.hours.years) {
+    firstYear = selection_.hours.years->first;
+    lastYear = selection_.hours.years->last;
+  } else if (lowYear_) {
+    firstYear = *lowYear_;
+    lastYear = *highYear_;
+  }
+  for (const std::int32_t slot : shownSlots(shape_.by, selection_.hours, firstYear, lastYear)) {
+    const Accumulator* a = &empty;
+    if (shape_.by != PanelBy::Year) {
+      a = &fixed_[static_cast<std::size_t>(slot)];
+    } else if (!years_.empty() && slot >= firstYear_ &&
+               std::size_t(slot - firstYear_) < years_.size()) {
+      a = &years_[static_cast<std::size_t>(slot - firstYear_)];
+    }
+    PanelCounts p = countsOf(*a, t.resolution);
+    p.key = keyOf(shape_.by, slot);
+    t.panels.push_back(std::move(p));
+  }
+  return t;
+}
+
+}  // namespace windclim
