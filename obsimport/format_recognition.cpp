@@ -1,5 +1,6 @@
 #include "obsimport/format_recognition.h"
 
+#include "obsimport/ghcnh.h"
 #include "obsimport/global_hourly.h"
 #include "obsimport/isd_line.h"
 
@@ -7,6 +8,7 @@ namespace obsimport {
 
 InputFormat recogniseFormat(std::string_view firstLine, bool genericGiven) {
   if (looksLikeGlobalHourlyHeader(firstLine)) return InputFormat::GlobalHourly;
+  if (looksLikeGhcnhHeader(firstLine)) return InputFormat::Ghcnh;
   if (looksLikeIsdLine(firstLine)) return InputFormat::IsdFullFormat;
   return genericGiven ? InputFormat::GenericCsv : InputFormat::Unknown;
 }
@@ -15,6 +17,7 @@ const char* formatName(InputFormat format) {
   switch (format) {
     case InputFormat::IsdFullFormat: return "ISD full format";
     case InputFormat::GlobalHourly: return "global-hourly CSV";
+    case InputFormat::Ghcnh: return "GHCNh";
     case InputFormat::GenericCsv: return "generic CSV";
     case InputFormat::Unknown: break;
   }

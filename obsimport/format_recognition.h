@@ -5,7 +5,7 @@
 
 namespace obsimport {
 
-enum class InputFormat { IsdFullFormat, GlobalHourly, GenericCsv, Unknown };
+enum class InputFormat { IsdFullFormat, GlobalHourly, Ghcnh, GenericCsv, Unknown };
 
 // `genericGiven`: the options name the time columns of a generic CSV, so a
 // first line that is neither of the ISD shapes starts one.

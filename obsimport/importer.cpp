@@ -7,6 +7,7 @@
 #include "obsimport/csv_rows.h"
 #include "obsimport/fast_isd_line.h"
 #include "obsimport/format_recognition.h"
+#include "obsimport/ghcnh.h"
 #include "obsimport/global_hourly.h"
 #include "obsimport/hour_selection.h"
 #include "obsimport/input_stream.h"
@@ -29,7 +30,7 @@ class Import {
   int run() {
     if (!output_.open(options_.output)) return fail(output_.error());
     for (const std::string& input : options_.inputs)
-      if (!readInput(input)) return fail(failure_);
+      if (!readInput(input)) return fail(failure_, failureStatus_);
     if (const Hour* last = selector_.finish()) writeHour(*last);
     progress_.finish();
     warnings_.finish();
@@ -52,11 +53,13 @@ class Import {
     return total;
   }
 
-  int fail(const std::string& message) {
+  // Status 2 is a usage error: the command line lacks what the input needs.
+  int fail(const std::string& message, int status = 1) {
     progress_.finish();
     output_.abandon();
     std::fprintf(err_, "obsimport: %s\n", message.c_str());
-    return 1;
+    if (status == 2) std::fputs("Run with --help for more information.\n", err_);
+    return status;
   }
 
   bool inputFailed(const std::string& path, const std::string& why) {
@@ -80,8 +83,8 @@ class Import {
     const InputFormat format = recogniseFormat(line, options_.generic.given());
     if (format == InputFormat::Unknown)
       return inputFailed(path,
-                         "not recognised: neither ISD full format nor global-hourly CSV (a generic CSV "
-                         "needs --time or --date-parts)");
+                         "not recognised: neither ISD full format, global-hourly CSV nor GHCNh (a generic "
+                         "CSV needs --time or --date-parts)");
     path_ = &path;
     bool ok = true;
     std::uint64_t size = 0;
@@ -91,6 +94,7 @@ class Import {
       if (reader.started()) return readIsd(reader, size);
     }
     if (format == InputFormat::IsdFullFormat) ok = readIsd(stream, lines, line);
+    else if (format == InputFormat::Ghcnh) ok = readGhcnh(stream, lines, line);
     else ok = readCsv(stream, lines, line, format);
     if (!ok) return false;
     if (stream.failed()) return inputFailed(path, "cannot be decompressed: " + stream.error());
@@ -105,6 +109,27 @@ class Import {
       } else {
         take(options_.fastPaths ? readIsdLineFastFirst(line, report) : readIsdLine(line, report), report,
              lines.lineNumber());
+      }
+      progress_.update(doneBefore_ + stream.bytesTaken());
+    } while (lines.next(line));
+    doneBefore_ += stream.bytesTaken();
+    return true;
+  }
+
+  bool readGhcnh(InputStream& stream, LineReader& lines, std::string_view line) {
+    GhcnhReader reader(options_.station.has_value());
+    Report report;
+    do {
+      if (lines.lineTooLong()) {
+        if (!reader.headerRead()) return inputFailed(*path_, "the header line is longer than 1 MiB");
+        unreadable(lines.lineNumber(), "longer than 1 MiB");
+      } else {
+        const LineResult r = reader.readLine(line, report);
+        if (!reader.failure().empty()) {
+          if (reader.failureIsUsage()) failureStatus_ = 2;
+          return inputFailed(*path_, "line " + std::to_string(lines.lineNumber()) + ": " + reader.failure());
+        }
+        take(r, report, lines.lineNumber());
       }
       progress_.update(doneBefore_ + stream.bytesTaken());
     } while (lines.next(line));
@@ -224,6 +249,7 @@ class Import {
   Counts counts_;
   const std::string* path_ = nullptr;
   std::string failure_;
+  int failureStatus_ = 1;
   std::uint64_t doneBefore_ = 0;
 };
 
