@@ -1,7 +1,7 @@
 #include "obsimport/ghcnh.h"
 
 #include <algorithm>
-#include <limits>
+#include <vector>
 
 #include "obsimport/civil_time.h"
 #include "obsimport/decimal.h"
@@ -115,22 +115,28 @@ void GhcnhReader::readHeader(const PipeFields& header) {
       layer.summation = i >= 2 * LAYERS;
       layers_[layerCount_++] = layer;
     }
-  int last = std::max({id_, name_, year_, month_, day_, hour_, minute_});
+  std::vector<std::size_t> wanted;
+  const auto want = [&](int column) {
+    if (column != kNone) wanted.push_back(std::size_t(column));
+  };
+  for (int column : {id_, name_, year_, month_, day_, hour_, minute_}) want(column);
   for (const Element* e : {&direction_, &speed_, &temperature_, &ceiling_})
-    last = std::max({last, e->value, e->measurement, e->quality, e->reportType, e->source});
+    for (int column : {e->value, e->measurement, e->quality, e->reportType, e->source})
+      want(column);
   for (int i = 0; i < layerCount_; ++i)
     for (const Element* e : {&layers_[i].cover, &layers_[i].height})
-      last = std::max({last, e->value, e->quality, e->reportType, e->source});
-  kept_ = std::size_t(last + 1);
+      for (int column : {e->value, e->quality, e->reportType, e->source}) want(column);
+  fields_.want(wanted);
 }
 
-std::string_view GhcnhReader::text(int column) const {
-  return column == kNone ? std::string_view{} : trimBlanks(fields_.field(std::size_t(column)));
+bool GhcnhReader::failed(const Element& e) const {
+  const std::string_view quality = text(e.quality);
+  return !quality.empty() && isFailedGhcnhQuality(quality, ghcnhSource(text(e.source)));
 }
 
 std::string_view GhcnhReader::goodValue(const Element& e) const {
   const std::string_view v = text(e.value);
-  if (v.empty() || isFailedGhcnhQuality(text(e.quality), ghcnhSource(text(e.source)))) return {};
+  if (v.empty() || failed(e)) return {};
   return v;
 }
 
@@ -147,13 +153,14 @@ LineResult GhcnhReader::readLine(std::string_view line, Report& report) {
   if (line.empty()) return {};
   if (looksLikeGhcnhHeader(line)) {
     PipeFields header;
-    header.split(withoutMark(line), 0);
-    header.split(withoutMark(line), header.count());
+    header.split(withoutMark(line));
+    header.wantFirst(header.count());
+    header.split(withoutMark(line));
     readHeader(header);
     return {};
   }
   if (!headerRead_) return {LineKind::Unreadable, "a row before the header line"};
-  fields_.split(line, kept_);
+  fields_.split(line);
   if (fields_.count() != fieldCount_)
     return {LineKind::Unreadable, "field count differs from the header's"};
 
@@ -232,6 +239,7 @@ void GhcnhReader::readSky(Report& report) const {
   Ceiling lowest;
   for (int i = 0; i < layerCount_; ++i) {
     const Layer& layer = layers_[i];
+    if (text(layer.cover.value).empty()) continue;
     if (layer.summation) {
       const int source = ghcnhSource(text(layer.cover.source));
       if (source != 343 && source != 344) continue;

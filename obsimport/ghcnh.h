@@ -11,6 +11,7 @@
 
 #include "obsimport/pipe_fields.h"
 #include "obsimport/report.h"
+#include "obsimport/text.h"
 
 namespace obsimport {
 
@@ -50,7 +51,11 @@ class GhcnhReader {
   int stationOf(std::string_view id, std::string_view name);
   void readWind(Report& report) const;
   void readSky(Report& report) const;
-  std::string_view text(int column) const;
+  [[gnu::always_inline]] std::string_view text(int column) const {
+    return column == kNone ? std::string_view{} : trimBlanks(fields_.field(std::size_t(column)));
+  }
+  // Whether the value's quality code marks it suspect or erroneous.
+  bool failed(const Element& e) const;
   // The value's text, empty when it is missing or fails its quality code.
   std::string_view goodValue(const Element& e) const;
 
@@ -59,7 +64,7 @@ class GhcnhReader {
   std::string failure_;
   bool usage_ = false;
   PipeFields fields_;
-  std::size_t fieldCount_ = 0, kept_ = 0;
+  std::size_t fieldCount_ = 0;
   int id_ = kNone, name_ = kNone, year_ = kNone, month_ = kNone, day_ = kNone, hour_ = kNone,
       minute_ = kNone;
   Element direction_, speed_, temperature_, ceiling_;

@@ -12,13 +12,18 @@ namespace obsimport {
 
 class PipeFields {
  public:
-  // Splits `line`, which must stay valid while the fields are read: where
-  // the first `kept` fields lie is kept, the others are only counted.
-  void split(std::string_view line, std::size_t kept);
+  // The fields that `field()` is asked for; the others are only counted
+  // (a wide row is mostly fields nobody reads). Until it is called, none.
+  void want(const std::vector<std::size_t>& fields);
+  // Every field below `count`.
+  void wantFirst(std::size_t count);
+
+  // Splits `line`, which must stay valid while the fields are read.
+  void split(std::string_view line);
 
   // Fields of the line, at least 1.
   std::size_t count() const { return pipes_ + 1; }
-  // Field i, for i below both `kept` and `count()`.
+  // Field i, for i wanted and below `count()`.
   std::string_view field(std::size_t i) const {
     const std::size_t begin = i == 0 ? 0 : ends_[i - 1] + 1;
     const std::size_t end = i < pipes_ ? ends_[i] : line_.size();
@@ -26,8 +31,11 @@ class PipeFields {
   }
 
  private:
+  void store(std::size_t at, unsigned mask, std::size_t& found);
+
   std::string_view line_;
-  std::vector<std::uint32_t> ends_;  // the first pipes, at most `kept`
+  std::vector<std::uint32_t> ends_;          // where the wanted pipes lie
+  std::vector<std::uint32_t> wantedBefore_;  // wanted pipes below each pipe index, to the last
   std::size_t pipes_ = 0;
 };
 

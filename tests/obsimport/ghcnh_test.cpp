@@ -20,9 +20,10 @@ namespace {
 TEST(PipeFieldsTest, SameFieldsAsASplitAtEveryPipe) {
   std::mt19937 random(7);
   PipeFields fields;
-  for (int round = 0; round < 2000; ++round) {
-    std::string line(random() % 200, 'x');
-    for (char& c : line) c = "|ab\"\r 9"[random() % 7];
+  for (int round = 0; round < 5000; ++round) {
+    std::string line(random() % 300, 'x');
+    const unsigned pipes = 1 + random() % 6;  // dense and sparse rows
+    for (char& c : line) c = random() % 8 < pipes ? '|' : "ab\"\r 9"[random() % 6];
     std::vector<std::string> expected(1);
     for (char c : line) {
       if (c == '|')
@@ -30,11 +31,17 @@ TEST(PipeFieldsTest, SameFieldsAsASplitAtEveryPipe) {
       else
         expected.back().push_back(c);
     }
-    const std::size_t kept = random() % (expected.size() + 3);
-    fields.split(line, kept);
+    std::vector<std::size_t> wanted;
+    for (std::size_t i = 0; i < expected.size() + 3; ++i)
+      if (random() % 4 == 0) wanted.push_back(i);
+    fields.want(wanted);
+    fields.split(line);
     ASSERT_EQ(fields.count(), expected.size()) << line;
-    for (std::size_t i = 0; i < kept && i < expected.size(); ++i)
-      ASSERT_EQ(fields.field(i), expected[i]) << line;
+    for (std::size_t i : wanted) {
+      if (i < expected.size()) {
+        ASSERT_EQ(fields.field(i), expected[i]) << line << " field " << i;
+      }
+    }
   }
 }
 
