@@ -52,7 +52,9 @@ class GhcnhReader {
   void readWind(Report& report) const;
   void readSky(Report& report) const;
   [[gnu::always_inline]] std::string_view text(int column) const {
-    return column == kNone ? std::string_view{} : trimBlanks(fields_.field(std::size_t(column)));
+    if (column == kNone) return {};
+    const std::string_view f = fields_.field(std::size_t(column));
+    return f.empty() || (!isBlank(f.front()) && !isBlank(f.back())) ? f : trimBlanks(f);
   }
   // Whether the value's quality code marks it suspect or erroneous.
   bool failed(const Element& e) const;

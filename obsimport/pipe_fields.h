@@ -24,17 +24,17 @@ class PipeFields {
   // Fields of the line, at least 1.
   std::size_t count() const { return pipes_ + 1; }
   // Field i, for i wanted and below `count()`.
-  std::string_view field(std::size_t i) const {
+  [[gnu::always_inline]] std::string_view field(std::size_t i) const {
     const std::size_t begin = i == 0 ? 0 : ends_[i - 1] + 1;
     const std::size_t end = i < pipes_ ? ends_[i] : line_.size();
     return line_.substr(begin, end - begin);
   }
 
  private:
-  void store(std::size_t at, unsigned mask, std::size_t& found);
+  static constexpr std::size_t kSlack = 32;  // slots a block may write past the wanted pipes
 
   std::string_view line_;
-  std::vector<std::uint32_t> ends_;          // where the wanted pipes lie
+  std::vector<std::uint32_t> ends_;          // where the wanted pipes lie, and slack
   std::vector<std::uint32_t> wantedBefore_;  // wanted pipes below each pipe index, to the last
   std::size_t pipes_ = 0;
 };
