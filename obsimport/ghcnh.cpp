@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "obsimport/civil_time.h"
-#include "obsimport/decimal.h"
 #include "obsimport/ghcnh_codes.h"
+#include "obsimport/ghcnh_values.h"
 #include "obsimport/rules.h"
 #include "obsimport/text.h"
 
@@ -131,7 +131,10 @@ void GhcnhReader::readHeader(const PipeFields& header) {
 
 bool GhcnhReader::failed(const Element& e) const {
   const std::string_view quality = text(e.quality);
-  return !quality.empty() && isFailedGhcnhQuality(quality, ghcnhSource(text(e.source)));
+  if (quality.empty()) return false;
+  // the source is read only for the codes whose meaning depends on it
+  const bool bySource = quality[0] == '1' || quality[0] == '5';
+  return isFailedGhcnhQuality(quality, bySource ? ghcnhSource(text(e.source)) : -1);
 }
 
 std::string_view GhcnhReader::goodValue(const Element& e) const {
@@ -197,21 +200,17 @@ LineResult GhcnhReader::readLine(std::string_view line, Report& report) {
   report.typeNotUsed = isGhcnhTypeNeverUsed(type);
 
   readWind(report);
-  if (const auto c = parseDecimal(goodValue(temperature_)))
-    report.fields.temperature = fahrenheitFrom(*c, TemperatureUnit::Celsius);
+  if (const std::string_view c = goodValue(temperature_); !c.empty())
+    report.fields.temperature = ghcnhFahrenheit(c);
   readSky(report);
   return {LineKind::Report, ""};
 }
 
 void GhcnhReader::readWind(Report& report) const {
   HourFields& f = report.fields;
-  const bool speedFailed =
-      isFailedGhcnhQuality(text(speed_.quality), ghcnhSource(text(speed_.source)));
-  const bool directionFailed =
-      isFailedGhcnhQuality(text(direction_.quality), ghcnhSource(text(direction_.source)));
-  std::optional<int> knots;
-  if (const auto s = speedFailed ? std::nullopt : parseDecimal(text(speed_.value)))
-    knots = knotsFrom(*s, SpeedUnit::MetresPerSecond);
+  const bool speedFailed = failed(speed_), directionFailed = failed(direction_);
+  const std::string_view speed = speedFailed ? std::string_view{} : text(speed_.value);
+  const std::optional<int> knots = speed.empty() ? std::nullopt : ghcnhKnots(speed);
   const char speedLetter = ghcnhMeasurementLetter(text(speed_.measurement));
   const char directionLetter = ghcnhMeasurementLetter(text(direction_.measurement));
 
@@ -219,20 +218,17 @@ void GhcnhReader::readWind(Report& report) const {
   if (!speedFailed && (speedLetter == 'C' || directionLetter == 'C' || (knots && *knots == 0)))
     return setWind(f, std::nullopt, 0);
   const std::string_view direction = directionFailed ? std::string_view{} : text(direction_.value);
-  const auto degrees = parseDecimal(direction);
   const bool variable =
       !directionFailed && (speedLetter == 'V' || directionLetter == 'V' || direction == "VRB" ||
-                           (degrees && wholeValue(*degrees) == 999));
+                           (!direction.empty() && isGhcnh999(direction)));
   if (variable) return setVariableWind(f, knots);
-  setWind(f, degrees ? directionCode(*degrees) : std::nullopt, knots);
+  setWind(f, direction.empty() ? std::nullopt : ghcnhDirection(direction), knots);
 }
 
 void GhcnhReader::readSky(Report& report) const {
   HourFields& f = report.fields;
   const bool ceilingGiven = !text(ceiling_.value).empty();
-  if (const auto c = parseDecimal(goodValue(ceiling_)))
-    f.ceiling = wholeValue(*c) == 22000 ? Ceiling{Ceiling::Unlimited, 0}
-                                        : ceilingFrom(*c, LengthUnit::Metres);
+  if (const std::string_view c = goodValue(ceiling_); !c.empty()) f.ceiling = ghcnhHeight(c, true);
 
   int largest = -1, largestOpaque = 0;
   bool ceilingLayer = false, heightsKnown = true;
@@ -241,7 +237,10 @@ void GhcnhReader::readSky(Report& report) const {
     const Layer& layer = layers_[i];
     if (text(layer.cover.value).empty()) continue;
     if (layer.summation) {
-      const int source = ghcnhSource(text(layer.cover.source));
+      const std::string_view sourceText = text(layer.cover.source);
+      const int source = sourceText == "343"   ? 343
+                         : sourceText == "344" ? 344
+                                               : ghcnhSource(sourceText);
       if (source != 343 && source != 344) continue;
     }
     const auto cover = ghcnhCover(goodValue(layer.cover));
@@ -251,8 +250,8 @@ void GhcnhReader::readSky(Report& report) const {
     if (cover->oktas < 5) continue;
     // A layer of five oktas or more (an obscured sky included) is a ceiling.
     ceilingLayer = true;
-    const auto height = parseDecimal(goodValue(layer.height));
-    const Ceiling c = height ? ceilingFrom(*height, LengthUnit::Metres) : Ceiling{};
+    const std::string_view height = goodValue(layer.height);
+    const Ceiling c = height.empty() ? Ceiling{} : ghcnhHeight(height, false);
     if (c.kind == Ceiling::Missing)
       heightsKnown = false;
     else if (lowest.kind == Ceiling::Missing || c.hundredsOfFeet < lowest.hundredsOfFeet)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "obsimport/ghcnh_codes.h"
+#include "obsimport/ghcnh_values.h"
 #include "obsimport/pipe_fields.h"
 #include "obsimport/record_writer.h"
 
@@ -42,6 +43,36 @@ TEST(PipeFieldsTest, SameFieldsAsASplitAtEveryPipe) {
         ASSERT_EQ(fields.field(i), expected[i]) << line << " field " << i;
       }
     }
+  }
+}
+
+// The usual texts are read through the full format's integer conversions:
+// each reading is the exact decimal rule's, for every text, usual or not.
+TEST(GhcnhValuesTest, EveryReadingIsItsDecimalRule) {
+  std::mt19937 random(11);
+  std::vector<std::string> texts = {
+      "0",     "0.0",    "-0.0",    "+0",       "18.6",  "090",    "90.0",    "999", "999.0",
+      "22000", "+22000", "22000.0", "+01036",   "-1.7",  "12.25",  "0.25722", ".5",  "5.",
+      "1e3",   " 5",     "9999999", "99999999", "-9999", "1000.0", "--1",     "VRB", ""};
+  for (int i = 0; i < 20000; ++i) {
+    std::string t(1 + random() % 9, '0');
+    for (char& c : t) c = "0123456789.-+ 9"[random() % 15];
+    texts.push_back(t);
+    texts.push_back(std::to_string(int(random() % 200000) - 100000));
+    texts.push_back(std::to_string(int(random() % 100000)) + "." + std::to_string(random() % 10));
+  }
+  for (const std::string& t : texts) {
+    const auto d = parseDecimal(t);
+    const std::optional<int> none;
+    ASSERT_EQ(ghcnhKnots(t), d ? knotsFrom(*d, SpeedUnit::MetresPerSecond) : none) << t;
+    ASSERT_EQ(ghcnhDirection(t), d ? directionCode(*d) : none) << t;
+    ASSERT_EQ(isGhcnh999(t), d && wholeValue(*d) == 999) << t;
+    ASSERT_EQ(ghcnhFahrenheit(t), d ? fahrenheitFrom(*d, TemperatureUnit::Celsius) : none) << t;
+    ASSERT_EQ(ghcnhHeight(t, false), d ? ceilingFrom(*d, LengthUnit::Metres) : Ceiling{}) << t;
+    const Ceiling unlimited = d && wholeValue(*d) == 22000 ? Ceiling{Ceiling::Unlimited, 0}
+                              : d                          ? ceilingFrom(*d, LengthUnit::Metres)
+                                                           : Ceiling{};
+    ASSERT_EQ(ghcnhHeight(t, true), unlimited) << t;
   }
 }
 
