@@ -126,6 +126,9 @@ TEST(GhcnhCodesTest, QualityCodes) {
   EXPECT_EQ(ghcnhSource(""), -1);
 }
 
+// The documentation's report types read `FM-15`, `FM-16`; the v1.0.1 files
+// write `FM15-METAR`, `FM16-SPECI` (cut to 10 characters), the v1.1.0 files
+// `FM15`, `FM16`: every spelling is read.
 TEST(GhcnhCodesTest, MeasurementCodesAndReportTypes) {
   for (auto [code, letter] : {std::pair{"C-Calm", 'C'},
                               {"C", 'C'},
@@ -144,6 +147,9 @@ TEST(GhcnhCodesTest, MeasurementCodesAndReportTypes) {
     EXPECT_FALSE(isGhcnhTypeNeverUsed(type)) << type;
 }
 
+// The documentation lists sky cover as the oktas codes 00-10 and 99; the
+// files write the layer's kind and its oktas after a colon (`BKN:07`), with
+// `X:10` for a missing cover: the files are followed.
 TEST(GhcnhCodesTest, CoverCodes) {
   struct Case {
     const char* code;
