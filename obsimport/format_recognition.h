@@ -5,7 +5,7 @@
 
 namespace obsimport {
 
-enum class InputFormat { IsdFullFormat, GlobalHourly, IsdLite, GenericCsv, Unknown };
+enum class InputFormat { IsdFullFormat, GlobalHourly, IsdLite, Ghcnh, GenericCsv, Unknown };
 
 // `genericGiven`: the options name the time columns of a generic CSV, so a
 // first line that is none of the ISD shapes starts one.

@@ -10,6 +10,7 @@
 #include "obsimport/csv_rows.h"
 #include "obsimport/fast_isd_line.h"
 #include "obsimport/format_recognition.h"
+#include "obsimport/ghcnh.h"
 #include "obsimport/global_hourly.h"
 #include "obsimport/hour_selection.h"
 #include "obsimport/input_stream.h"
@@ -142,8 +143,8 @@ class Import {
     in->format = recogniseFormat(in->first, options_.generic.given());
     if (in->format == InputFormat::Unknown)
       return opening(path,
-                     "not recognised: neither ISD full format, global-hourly CSV nor ISD-Lite (a "
-                     "generic CSV needs --time or --date-parts)");
+                     "not recognised: neither ISD full format, global-hourly CSV, ISD-Lite nor GHCNh "
+                     "(a generic CSV needs --time or --date-parts)");
     if (in->format == InputFormat::IsdLite && !options_.station) {
       usageError_ = true;
       return opening(path, "an ISD-Lite file holds no station number: give --station");
@@ -175,6 +176,8 @@ class Import {
       ok = readLines(stream, lines, line, options_.fastPaths ? readIsdLineFastFirst : readIsdLine);
     else if (format == InputFormat::IsdLite)
       ok = readLines(stream, lines, line, readIsdLiteLine);
+    else if (format == InputFormat::Ghcnh)
+      ok = readGhcnh(stream, lines, line);
     else
       ok = readCsv(stream, lines, line, format);
     if (!ok) return false;
@@ -191,6 +194,27 @@ class Import {
         unreadable(lines.lineNumber(), "longer than 1 MiB");
       } else {
         take(read(line, report), report, lines.lineNumber());
+      }
+      progress_.update(takenBefore_ + stream.bytesTaken(), readBefore_ + stream.bytesRead());
+    } while (lines.next(line));
+    inputDone(stream);
+    return true;
+  }
+
+  bool readGhcnh(InputStream& stream, LineReader& lines, std::string_view line) {
+    GhcnhReader reader(options_.station.has_value());
+    Report report;
+    do {
+      if (lines.lineTooLong()) {
+        if (!reader.headerRead()) return inputFailed(*path_, "the header line is longer than 1 MiB");
+        unreadable(lines.lineNumber(), "longer than 1 MiB");
+      } else {
+        const LineResult r = reader.readLine(line, report);
+        if (!reader.failure().empty()) {
+          if (reader.failureIsUsage()) usageError_ = true;
+          return inputFailed(*path_, "line " + std::to_string(lines.lineNumber()) + ": " + reader.failure());
+        }
+        take(r, report, lines.lineNumber());
       }
       progress_.update(takenBefore_ + stream.bytesTaken(), readBefore_ + stream.bytesRead());
     } while (lines.next(line));

@@ -21,12 +21,12 @@ namespace {
 
 constexpr const char* kDescription =
     "Turns hourly surface observations into the 28-column compressed records that\n"
-    "sfobex expands: ISD full format or ISD-Lite (plain or gzip), global-hourly\n"
-    "CSV, or a generic CSV whose columns the options name. Several inputs are one\n"
-    "stream, each recognised from its own first line. One record per hour, from the\n"
-    "report nearest to it; a summary on standard error counts the hours written by\n"
-    "their wind and warns of those with a speed but no direction (or a direction\n"
-    "but no speed), on which wfdist stops. See obsimport(1).";
+    "sfobex expands: ISD full format, ISD-Lite or GHCNh (plain or gzip), global-\n"
+    "hourly CSV, or a generic CSV whose columns the options name. Several inputs\n"
+    "are one stream, each recognised from its own first line. One record per hour,\n"
+    "from the report nearest to it; a summary on standard error counts the hours\n"
+    "written by their wind and warns of those with a speed but no direction (or a\n"
+    "direction but no speed), on which wfdist stops. See obsimport(1).";
 
 // A whole number from `low` to `high`; any other value is refused with the
 // sentence `needed` ("a station number, 0 to 99999").
@@ -104,7 +104,7 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
 
   int station = -1, year = -1;
   std::string dateParts, delimiter, decimal;
-  app.add_option("INPUT", o.inputs, "ISD, ISD-Lite, global-hourly or generic CSV input, read in order")
+  app.add_option("INPUT", o.inputs, "ISD, ISD-Lite, GHCNh, global-hourly or generic CSV input, read in order")
       ->required()
       ->type_name("");
   app.add_option("-o,--output", o.output, "write the records to FILE (else standard output)")

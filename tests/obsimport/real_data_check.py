@@ -167,10 +167,50 @@ def main():
             count = lines[lines.index("Stop - Program terminated.") - 1].split()[-1] if "Stop - Program terminated." in lines else "?"
             print("  sfobex and wfdist: %s cards summarised, %s" % (count, calms[0] if calms else "no calm line"))
 
+    failures += check_ghcnh(obsimport, os.path.join(raw, "ghcnh"), work)
     shutil.rmtree(work, ignore_errors=True)
     for f in failures:
         print("FAIL: " + f)
     return 1 if failures else 0
+
+
+# The published GHCNh samples (v1.0.1): the records each must give, worked
+# out by hand from its rows. The files are not in time order and one ends
+# in a line TOOSHORT: they were edited for another project's tests.
+GHCNH = [
+    # FM16-SPECI not used; 11:52 is hour 12, FEW only: unlimited; 15:52 with
+    # temperature quality 7: missing; 05:52 after 2025: out of order; TOOSHORT unreadable
+    ("GHCNh_USW00013967_por.psv", [], 0, ["1396723010312---27010 410300", "1396725020316---23011   0300"]),
+    # 1931: a calm with an empty direction failed by the winds check (w) and
+    # a base height without a cover; the specials are not used
+    ("GHCNh_USW00024135_por.psv", [], 0,
+     ["2413531040615   00000 38    ", "241352501052203430003 291010", "2413525021323048       91010"]),
+    # VRB / V-Variable: marked variable, so its one hour is dropped by
+    # default, written with a blank direction or as a calm when asked
+    ("GHCNh_USW00026442_por.psv", [], 1, None),
+    ("GHCNh_USW00026442_por.psv", ["--variable-wind", "blank"], 0, ["2644205061018---  002 530400"]),
+    ("GHCNh_USW00026442_por.psv", ["--variable-wind", "calm"], 0, ["2644205061018---00000 530400"]),
+    # no WMO number in the name and no digits at the end of the ID
+    ("GHCNh_FPI0000NTAT_por.psv", [], 2, None),
+    ("GHCNh_FPI0000NTAT_por.psv", ["--station", "91948"], 0, None),
+]
+
+
+def check_ghcnh(obsimport, folder, work):
+    failures = []
+    for name, args, status, expected in GHCNH:
+        out = os.path.join(work, name + ".cmp")
+        r = run([obsimport, os.path.join(folder, name), *args, "-o", out])
+        if r.returncode != status:
+            failures.append("%s: obsimport ended with %d: %s" % (name, r.returncode, r.stderr.decode()[-300:]))
+            continue
+        if status != 0:
+            continue
+        got = records(out)
+        if expected is not None and [g.ljust(28) for g in got] != expected:
+            failures.append("%s %s: records %r, expected %r" % (name, " ".join(args), got, expected))
+        print("%s: %d hours imported" % (name, len(got)))
+    return failures
 
 
 def _reports_near(wind_types, key):

@@ -15,11 +15,21 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GENERATOR = os.path.join(HERE, "..", "..", "..", "examples", "make_isd.py")
+GHCNH_GENERATOR = os.path.join(HERE, "..", "..", "..", "examples", "make_ghcnh.py")
 
 
 def isd_lines(*args):
     out = os.path.join(HERE, ".isd.tmp")
     subprocess.run([sys.executable, GENERATOR, *args, out], check=True)
+    with open(out) as f:
+        lines = f.read().split("\n")[:-1]
+    os.remove(out)
+    return lines
+
+
+def ghcnh_lines(*args):
+    out = os.path.join(HERE, ".ghcnh.tmp")
+    subprocess.run([sys.executable, GHCNH_GENERATOR, *args, out], check=True)
     with open(out) as f:
         lines = f.read().split("\n")[:-1]
     os.remove(out)
@@ -225,6 +235,22 @@ def main():
          {"wind.csv": text(rows).encode("utf-8")})
     global_hourly_bom = "\ufeff" + global_hourly(two_days[:3])
     case("global_hourly_bom", ["station.csv"], {"station.csv": global_hourly_bom.encode("utf-8")})
+
+    # GHCNh: the same reports in both layouts give the same records. The
+    # v1.0.1 file is gzip, unpadded, with its header again further down and
+    # a line cut short. Variable winds are left out: what a record holds for
+    # one is the run's choice.
+    v110 = ghcnh_lines("--layout", "1.1.0", "--days", "2", "--no-variable")
+    v101 = ghcnh_lines("--layout", "1.0.1", "--days", "2", "--no-variable", "--unpadded")
+    case("ghcnh_v110", ["GHCNh_USW00013967_2024.psv"], {"GHCNh_USW00013967_2024.psv": text(v110)})
+    v101 = v101[:20] + [v101[0], "TOOSHORT"] + v101[20:]
+    case("ghcnh_v101_gzip_repeated_header", ["GHCNh_USW00013967_por.psv.gz"],
+         {"GHCNh_USW00013967_por.psv.gz": gzip.compress(text(v101).encode(), mtime=0)})
+    no_number = [line.replace("USW00013967|OKLAHOMA CY WILL ROGERS WORLD", "FPI0000NTAT|TUBUAI") for line in v110[:4]]
+    case("usage_ghcnh_without_station", ["GHCNh_FPI0000NTAT_por.psv", "-o", "out.cmp"],
+         {"GHCNh_FPI0000NTAT_por.psv": text(no_number)})
+    case("ghcnh_station_given", ["--station", "91948", "GHCNh_FPI0000NTAT_por.psv"],
+         {"GHCNh_FPI0000NTAT_por.psv": text(no_number)})
 
     # Failures: a truncated gzip input leaves the old output as it was.
     whole = gzip.compress(text(two_days).encode(), mtime=0)

@@ -1,0 +1,28 @@
+// The numbers of a GHCNh row in the record's units: wind speed (m/s),
+// direction (degrees), temperature (degrees C) and heights (metres). The
+// usual text, digits with at most one decimal (`18.6`, `090`, `-1.7`,
+// `+01036`), is read at once through the full format's integer
+// conversions; any other text goes through the exact decimal rules, which
+// those conversions restate (a test holds each to the rules).
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "obsimport/rules.h"
+
+namespace obsimport {
+
+// The value in tenths of `[+-]digits[.digit]` with at most 7 digits before
+// the point; false for any other text.
+bool ghcnhTenths(std::string_view text, int& tenths);
+
+std::optional<int> ghcnhKnots(std::string_view metresPerSecond);
+// The direction code, and whether the text is the number 999 (variable).
+std::optional<int> ghcnhDirection(std::string_view degrees);
+bool isGhcnh999(std::string_view degrees);
+std::optional<int> ghcnhFahrenheit(std::string_view celsius);
+// A height in metres; 22000 is unlimited when `unlimited` says so (a ceiling).
+Ceiling ghcnhHeight(std::string_view metres, bool unlimited);
+
+}  // namespace obsimport
