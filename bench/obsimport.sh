@@ -32,15 +32,7 @@ for n in "${years[@]}"; do
     python3 examples/make_isd.py --years "$((2021 - n))-2020" "$plain"
     gzip -c -6 "$plain" > "$gz"
   fi
-  echo "$n station-years ($(( $(stat -c %s "$plain") / 1000000 )) MB plain, $(( $(stat -c %s "$gz") / 1000000 )) MB gzip):"
-  measure "zcat" "$gz" zcat "$gz"
-  base=$last_median
-  measure "obsimport (gzip)" "$gz" "$program" "$gz"
-  ratio "obsimport gzip / zcat" "$last_median" "$base" 1.5
-  measure "wc -l" "$plain" wc -l "$plain"
-  base=$last_median
-  measure "obsimport (plain)" "$plain" "$program" "$plain"
-  ratio "obsimport plain / wc -l" "$last_median" "$base" 2
+  plain_and_gzip "$n" "$plain" "$gz" 2
 done
 
 short_mb=${SHORT_MB:-200}

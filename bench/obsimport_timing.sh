@@ -42,3 +42,17 @@ ratio() {
   awk -v name="$1" -v a="$2" -v b="$3" -v target="$4" 'BEGIN { printf "  %s: %.2f (target %s)\n", name, a / b, target }'
 }
 
+# One size of a benchmark: the gzip file against zcat and the plain file
+# against wc -l, with the plain target:  plain_and_gzip YEARS PLAIN GZ TARGET
+plain_and_gzip() {
+  local n=$1 plain=$2 gz=$3 target=$4 base
+  echo "$n station-years ($(( $(stat -c %s "$plain") / 1000000 )) MB plain, $(( $(stat -c %s "$gz") / 1000000 )) MB gzip):"
+  measure "zcat" "$gz" zcat "$gz"
+  base=$last_median
+  measure "obsimport (gzip)" "$gz" "$program" "$gz"
+  ratio "obsimport gzip / zcat" "$last_median" "$base" 1.5
+  measure "wc -l" "$plain" wc -l "$plain"
+  base=$last_median
+  measure "obsimport (plain)" "$plain" "$program" "$plain"
+  ratio "obsimport plain / wc -l" "$last_median" "$base" "$target"
+}

@@ -18,22 +18,21 @@ GENERATOR = os.path.join(HERE, "..", "..", "..", "examples", "make_isd.py")
 GHCNH_GENERATOR = os.path.join(HERE, "..", "..", "..", "examples", "make_ghcnh.py")
 
 
-def isd_lines(*args):
-    out = os.path.join(HERE, ".isd.tmp")
-    subprocess.run([sys.executable, GENERATOR, *args, out], check=True)
+def generated_lines(generator, *args):
+    out = os.path.join(HERE, ".generated.tmp")
+    subprocess.run([sys.executable, generator, *args, out], check=True)
     with open(out) as f:
         lines = f.read().split("\n")[:-1]
     os.remove(out)
     return lines
+
+
+def isd_lines(*args):
+    return generated_lines(GENERATOR, *args)
 
 
 def ghcnh_lines(*args):
-    out = os.path.join(HERE, ".ghcnh.tmp")
-    subprocess.run([sys.executable, GHCNH_GENERATOR, *args, out], check=True)
-    with open(out) as f:
-        lines = f.read().split("\n")[:-1]
-    os.remove(out)
-    return lines
+    return generated_lines(GHCNH_GENERATOR, *args)
 
 
 def case(name, args, files, stdin=None, setup=None, redirect=None):
