@@ -14,6 +14,21 @@
 
 namespace windclim {
 
+// The positional value of a field of digits, or -1 when a column of it is
+// not a digit; the line holds the field. Every column is tested, so that no
+// early exit depends on the data.
+template <std::size_t Offset, std::size_t Width>
+std::int32_t digitsAt(const char* line) {
+  std::int32_t value = 0;
+  unsigned bad = 0;
+  for (std::size_t i = Offset; i < Offset + Width; ++i) {
+    const unsigned digit = static_cast<unsigned char>(line[i]) - unsigned('0');
+    bad |= digit > 9;
+    value = value * 10 + std::int32_t(digit);
+  }
+  return bad ? -1 : value;
+}
+
 class PlainRecordReader {
  public:
   // The layout is kCardLayout or kCompressedLayout (any other declines all).
@@ -25,6 +40,12 @@ class PlainRecordReader {
   // read again only when they differ from the last plain record's.
   bool read(std::string_view line, WindHour& hour);
 
+  // Columns 1-11 of a record of at least 13 columns: the same station,
+  // year, month and day as the last plain record's, another day read from
+  // them, or declined (not digits, or a date out of range).
+  enum class DayRead { Declined, Same, New };
+  DayRead readDay(const char* columns);
+
   // The station, year, month and day of the last plain record.
   struct Day {
     std::array<char, 11> columns{};
@@ -32,6 +53,7 @@ class PlainRecordReader {
     std::int32_t station = 0;
     HourTime time;
   };
+  const Day& day() const { return day_; }
 
  private:
   const RecordLayout& layout_;
@@ -39,5 +61,8 @@ class PlainRecordReader {
   std::int32_t currentYear_;
   Day day_;
 };
+
+// The hour of a plain record (columns 12-13, two digits, 0 to 24), or -1.
+std::int32_t plainHourOf(const char* columns);
 
 }  // namespace windclim
