@@ -49,10 +49,7 @@ PlainRecordReader::PlainRecordReader(const RecordLayout& layout,
                                      std::optional<std::int32_t> century, std::int32_t currentYear)
     : layout_(layout), century_(century), currentYear_(currentYear) {}
 
-PlainRecordReader::DayRead PlainRecordReader::readDay(const char* p) {
-  if (day_.known && std::memcmp(p, day_.columns.data(), day_.columns.size()) == 0) {
-    return DayRead::Same;
-  }
+PlainRecordReader::DayRead PlainRecordReader::readNewDay(const char* p) {
   const std::int32_t station = digitsAt<kPlan.integer(0).offset, kPlan.integer(0).width>(p);
   const std::int32_t year = digitsAt<kPlan.integer(1).offset, kPlan.integer(1).width>(p);
   const std::int32_t month = digitsAt<kPlan.integer(2).offset, kPlan.integer(2).width>(p);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -44,7 +45,9 @@ class PlainRecordReader {
   // year, month and day as the last plain record's, another day read from
   // them, or declined (not digits, or a date out of range).
   enum class DayRead { Declined, Same, New };
-  DayRead readDay(const char* columns);
+  DayRead readDay(const char* columns) {
+    return day_.known && sameDay(columns) ? DayRead::Same : readNewDay(columns);
+  }
 
   // The station, year, month and day of the last plain record.
   struct Day {
@@ -56,6 +59,19 @@ class PlainRecordReader {
   const Day& day() const { return day_; }
 
  private:
+  // Columns 1-11 as those of the day, compared as two words (1-8 and 8-11).
+  bool sameDay(const char* columns) const {
+    static_assert(sizeof(Day::columns) == 11);
+    std::uint64_t a, b;
+    std::uint32_t c, d;
+    std::memcpy(&a, columns, 8);
+    std::memcpy(&b, day_.columns.data(), 8);
+    std::memcpy(&c, columns + 7, 4);
+    std::memcpy(&d, day_.columns.data() + 7, 4);
+    return a == b && c == d;
+  }
+  DayRead readNewDay(const char* columns);
+
   const RecordLayout& layout_;
   std::optional<std::int32_t> century_;
   std::int32_t currentYear_;
