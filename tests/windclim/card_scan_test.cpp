@@ -17,11 +17,11 @@ namespace {
 // columns 39-42.
 std::string card(std::int32_t station, std::int32_t year, std::int32_t month, std::int32_t day,
                  std::int32_t hour, std::int32_t code, std::int32_t knots) {
-  char head[16];
+  char head[64];
   std::snprintf(head, sizeof head, "%05d%02d%02d%02d%02d", station, year % 100, month, day, hour);
   std::string line(79, ' ');
   line.replace(0, 13, head);
-  char wind[8];
+  char wind[32];
   std::snprintf(wind, sizeof wind, "%02d%02d", code, knots);
   line.replace(38, 4, wind);
   line.replace(45, 3, " 72");
