@@ -53,6 +53,19 @@ bool LineReader::next(std::string_view& line) {
   }
 }
 
+std::string_view LineReader::bufferedLines() const {
+  const char* base = buffer_.get() + begin_;
+  const void* last = memrchr(base, '\n', end_ - begin_);
+  if (!last) return {};
+  return std::string_view(base, std::size_t(static_cast<const char*>(last) - base) + 1);
+}
+
+void LineReader::skipLines(std::size_t bytes, long lines) {
+  begin_ += bytes;
+  lineNumber_ += lines;
+  tooLong_ = false;
+}
+
 bool LineReader::lineOf(const char* base, std::size_t length, std::string_view& line) {
   if (length > 0 && base[length - 1] == '\r') --length;
   if (length > MAX_LINE) {

@@ -20,6 +20,14 @@ class LineReader {
   long lineNumber() const { return lineNumber_; }
   bool lineTooLong() const { return tooLong_; }
 
+  // The complete lines already buffered after the last line given, the
+  // last ended by LF (empty when there is none): lines a caller reads in
+  // bulk from here, which it then passes over with skipLines. Reading them
+  // so and through next() sees the same bytes, each line with its line end.
+  std::string_view bufferedLines() const;
+  // Passes over the first `bytes` of bufferedLines(), `lines` whole lines.
+  void skipLines(std::size_t bytes, long lines);
+
   static constexpr std::size_t MAX_LINE = 1 << 20;
 
  private:

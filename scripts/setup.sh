@@ -19,6 +19,9 @@ done
 for pkg in groff-base libxml2-utils librsvg2-bin; do
   have_pkg "$pkg" || need+=("$pkg")
 done
+# GNU parallel runs the fan-out recipes of docs/batch.md and docs/scale.md
+# (their tests, and bench/windclim_scale.sh).
+have_pkg parallel || need+=(parallel)
 # The package test lets lintian check the Debian package.
 have_pkg lintian || need+=(lintian)
 # A browser that renders the wind rose in its test (large; CI sets the flag).

@@ -9,21 +9,10 @@
 # tested. GNU parallel is tried only where it is installed.
 set -u
 doc=$1
-bindir=$(mktemp -d)
-work=$(mktemp -d)
-trap 'rm -rf "$bindir" "$work"' EXIT
-ln -s "$(cd "$(dirname "$2")" && pwd)/$(basename "$2")" "$bindir/wfdist"
-if [ $# -ge 3 ]; then ln -s "$(cd "$(dirname "$3")" && pwd)/$(basename "$3")" "$bindir/windrose"; fi
-export PATH="$bindir:$PATH"
-
-fail=0
-problem() { echo "FAIL: $*"; fail=1; }
-
-# The fenced sh blocks of the document, one file each: block1.sh, block2.sh, ...
-awk -v dir="$work" '
-  /^```sh$/ { n++; out = dir "/block" n ".sh"; inside = 1; next }
-  /^```$/   { inside = 0; next }
-  inside    { print > out }' "$doc"
+. "$(dirname "$0")/doc_recipe.sh"
+offer wfdist "$2"
+if [ $# -ge 3 ]; then offer windrose "$3"; fi
+doc_blocks "$doc"
 script=$(grep -l '^# summarise-one' "$work"/block*.sh | head -n 1)
 xargs_line=$(grep -h 'xargs' "$work"/block*.sh | head -n 1)
 parallel_line=$(grep -h '^parallel ' "$work"/block*.sh | head -n 1)

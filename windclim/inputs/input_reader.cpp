@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "obsimport/input_stream.h"
 #include "obsimport/line_reader.h"
+#include "windclim/inputs/plain_card_scan.h"
 #include "windclim/inputs/plain_record_hour.h"
 #include "windclim/inputs/record_layouts.h"
 #include "windclim/inputs/table_json_reader.h"
@@ -75,6 +78,8 @@ InputResult readInput(const std::string& name, const RecordChoices& choices,
   tally.addSource(source);
   WindHour hour;
   PlainRecordReader plain(layout, choices.century, choices.currentYear);
+  const bool inBulk = choices.fastPaths && result.kind == InputKind::Cards;
+  long pause = 0, nextPause = 1;  // lines read one by one before the bulk count is tried again
   do {
     if (!choices.fastPaths || !plain.read(line, hour)) {
       if (holdsNothing(line)) continue;
@@ -86,6 +91,14 @@ InputResult readInput(const std::string& name, const RecordChoices& choices,
       }
     }
     tally.add(hour);
+    if (inBulk && --pause < 0) {
+      const CardsTaken taken = countPlainCards(lines.bufferedLines(), plain, tally);
+      lines.skipLines(taken.bytes, taken.cards);
+      // Where it takes none, the next lines are read one by one, the pause
+      // doubling up to 4096, so that cards it declines cost little more.
+      pause = taken.cards == 0 ? nextPause : 0;
+      nextPause = taken.cards == 0 ? std::min(nextPause * 2, 4096L) : 1;
+    }
   } while (lines.next(line));
   failed();
   return result;

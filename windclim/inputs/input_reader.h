@@ -17,7 +17,8 @@ namespace windclim {
 struct RecordChoices {
   std::optional<std::int32_t> century;  // of the two-digit years
   std::int32_t currentYear = 0;
-  // Plain records read straight from their digits (readPlainRecordHour);
+  // Plain records read straight from their digits (PlainRecordReader), and
+  // plain cards counted in bulk from the read buffer (countPlainCards);
   // false when WEATHEROBS_GENERAL_PATH is set.
   bool fastPaths = true;
 };

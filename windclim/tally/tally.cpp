@@ -3,11 +3,6 @@
 #include <algorithm>
 
 namespace windclim {
-namespace {
-
-constexpr std::size_t kDegrees = 361;
-
-}  // namespace
 
 Tally::Tally(const TableShape& shape, const TableSelection& selection)
     : shape_(shape),
@@ -44,14 +39,13 @@ bool Tally::belowCalm(const Speed& speed) const {
 
 Tally::Accumulator Tally::newAccumulator() const {
   Accumulator a;
-  a.byDegree.assign(kDegrees * classes_, 0);
-  a.variableByClass.assign(classes_, 0);
+  a.counts.assign(inconsistentCounter() + 1, 0);
   return a;
 }
 
-Tally::Accumulator& Tally::accumulatorOf(const WindHour& hour, std::int32_t year) {
+Tally::Accumulator& Tally::accumulatorOf(const HourTime& time, std::int32_t year) {
   if (shape_.by != PanelBy::Year) {
-    return fixed_[static_cast<std::size_t>(slotOf(shape_.by, hour.time, year))];
+    return fixed_[static_cast<std::size_t>(slotOf(shape_.by, time, year))];
   }
   if (years_.empty()) firstYear_ = year;
   if (year < firstYear_) {
@@ -63,29 +57,43 @@ Tally::Accumulator& Tally::accumulatorOf(const WindHour& hour, std::int32_t year
   return years_[slot];
 }
 
-void Tally::add(const WindHour& hour) {
-  if (selection_.station && hour.station && *hour.station != *selection_.station) return;
-  if (!selection_.hours.selects(hour.time)) return;
-
-  const std::int32_t year = selection_.hours.climateYear(hour.time);
+void Tally::noteYear(std::int32_t year) {
   if (!lowYear_ || year < *lowYear_) lowYear_ = year;
   if (!highYear_ || year > *highYear_) highYear_ = year;
-  const std::int64_t ordinal = hour.time.ordinal();
+}
+
+void Tally::noteFirstAndLast(const HourTime& time, std::int64_t ordinal) {
   if (!firstHour_ || ordinal < firstOrdinal_) {
-    firstHour_ = hour.time;
+    firstHour_ = time;
     firstOrdinal_ = ordinal;
   }
   if (!lastHour_ || ordinal > lastOrdinal_) {
-    lastHour_ = hour.time;
+    lastHour_ = time;
     lastOrdinal_ = ordinal;
   }
-  if (hour.station && *hour.station != lastStation_) {
-    lastStation_ = *hour.station;
-    const auto at = std::lower_bound(stations_.begin(), stations_.end(), lastStation_);
-    if (at == stations_.end() || *at != lastStation_) stations_.insert(at, lastStation_);
-  }
+}
 
-  Accumulator& a = accumulatorOf(hour, year);
+void Tally::noteStation(std::int32_t station) {
+  if (station == lastStation_) return;
+  lastStation_ = station;
+  const auto at = std::lower_bound(stations_.begin(), stations_.end(), lastStation_);
+  if (at == stations_.end() || *at != lastStation_) stations_.insert(at, lastStation_);
+}
+
+void Tally::noteCount(const WindCount& count) {
+  allCodes_ = allCodes_ && count.keepsCodes;
+  allTens_ = allTens_ && count.keepsTens;
+  if (!count.speed) return;
+  const Speed& speed = *count.speed;
+  if (!maxSpeed_ || (maxSpeed_->unit == speed.unit && maxSpeed_->per == speed.per
+                         ? speed.count > maxSpeed_->count
+                         : compareSpeeds(speed, *maxSpeed_) > 0)) {
+    maxSpeed_ = speed;
+  }
+}
+
+Tally::WindCount Tally::windCountOf(const WindHour& hour) const {
+  WindCount c;
   WindKind kind = hour.kind;
   if ((kind == WindKind::Directional || kind == WindKind::Variable) && belowCalm(hour.speed)) {
     kind = WindKind::Calm;
@@ -94,40 +102,49 @@ void Tally::add(const WindHour& hour) {
     case WindKind::Directional:
     case WindKind::Variable: {
       const std::size_t k = classOf(hour.speed);
-      if (!maxSpeed_ || (maxSpeed_->unit == hour.speed.unit && maxSpeed_->per == hour.speed.per
-                             ? hour.speed.count > maxSpeed_->count
-                             : compareSpeeds(hour.speed, *maxSpeed_) > 0)) {
-        maxSpeed_ = hour.speed;
-      }
+      c.speed = hour.speed;
       if (kind == WindKind::Variable) {
-        ++a.variable;
-        ++a.variableByClass[k];
+        c.counter = variableCounter(k);
         break;
       }
       const std::int32_t degrees = std::clamp(hour.directionDegrees, 0, 360);
-      allCodes_ = allCodes_ && hour.tenDegreeResolution && degrees % 10 == 0;
-      allTens_ = allTens_ && degrees % 10 == 0;
-      ++a.byDegree[static_cast<std::size_t>(degrees) * classes_ + k];
+      c.keepsCodes = hour.tenDegreeResolution && degrees % 10 == 0;
+      c.keepsTens = degrees % 10 == 0;
+      c.counter = static_cast<std::size_t>(degrees) * classes_ + k;
       break;
     }
     case WindKind::Calm:
-      ++a.calm;
+      c.counter = calmCounter();
       break;
     case WindKind::Missing:
-      ++a.missing;
+      c.counter = missingCounter();
       break;
     case WindKind::Inconsistent:
-      ++a.inconsistent;
+      c.counter = inconsistentCounter();
       break;
   }
+  return c;
+}
+
+void Tally::add(const WindHour& hour) {
+  if (selection_.station && hour.station && *hour.station != *selection_.station) return;
+  if (!selection_.hours.selects(hour.time)) return;
+
+  const std::int32_t year = selection_.hours.climateYear(hour.time);
+  noteYear(year);
+  noteFirstAndLast(hour.time, hour.time.ordinal());
+  if (hour.station) noteStation(*hour.station);
+  const WindCount count = windCountOf(hour);
+  noteCount(count);
+  ++accumulatorOf(hour.time, year).counts[count.counter];
 }
 
 PanelCounts Tally::countsOf(const Accumulator& a, DirectionResolution resolution) const {
   PanelCounts p;
   p.eighths.assign(static_cast<std::size_t>(layout_.count()) * classes_, 0);
-  for (std::size_t d = 0; d < kDegrees; ++d) {
+  for (std::size_t d = 0; d < kDegreeCounters; ++d) {
     for (std::size_t k = 0; k < classes_; ++k) {
-      const std::int64_t n = a.byDegree[d * classes_ + k];
+      const std::int64_t n = a.counts[d * classes_ + k];
       if (n == 0) continue;
       const std::int32_t degrees = static_cast<std::int32_t>(d == 0 ? 360 : d);
       if (resolution == DirectionResolution::Degrees) {
@@ -139,11 +156,12 @@ PanelCounts Tally::countsOf(const Accumulator& a, DirectionResolution resolution
       }
     }
   }
-  p.calm = a.calm;
-  p.variable = a.variable;
-  p.variableByClass = a.variableByClass;
-  p.missing = a.missing;
-  p.inconsistent = a.inconsistent;
+  p.variableByClass.assign(a.counts.begin() + std::ptrdiff_t(variableCounter(0)),
+                           a.counts.begin() + std::ptrdiff_t(calmCounter()));
+  for (const std::int64_t n : p.variableByClass) p.variable += n;
+  p.calm = a.counts[calmCounter()];
+  p.missing = a.counts[missingCounter()];
+  p.inconsistent = a.counts[inconsistentCounter()];
   return p;
 }
 

@@ -16,6 +16,12 @@
 
 namespace windclim {
 
+class RecordBatch;
+
+// A reader's rule for RecordBatch: the wind of a code and a speed of two
+// digits each.
+using CellWind = void (*)(std::int32_t code, std::int32_t speed, WindHour& hour);
+
 class Tally {
  public:
   Tally(const TableShape& shape, const TableSelection& selection);
@@ -24,13 +30,52 @@ class Tally {
   void addSource(std::string name) { sources_.push_back(std::move(name)); }
   WindTable finish() const;
 
- private:
-  struct Accumulator {
-    std::vector<std::int64_t> byDegree;  // 361 degrees, class-minor
-    std::vector<std::int64_t> variableByClass;
-    std::int64_t calm = 0, variable = 0, missing = 0, inconsistent = 0;
+  // What the wind of an hour adds to the panel of the hour, the selection
+  // and --calm-below applied: one counter (below), whether it keeps the
+  // table's directions ten-degree codes and multiples of ten, and the speed
+  // that may be the largest. add() counts by it, and so does RecordBatch.
+  struct WindCount {
+    std::size_t counter = 0;
+    bool keepsCodes = true, keepsTens = true;
+    std::optional<Speed> speed;
   };
-  Accumulator& accumulatorOf(const WindHour& hour, std::int32_t climateYear);
+  WindCount windCountOf(const WindHour& hour) const;
+
+ private:
+  friend class RecordBatch;
+
+  // A reader's rule for RecordBatch: the wind of a code and a speed of two
+  // digits each.
+  using CellWind = void (*)(std::int32_t code, std::int32_t speed, WindHour& hour);
+  // The counters of a panel, one array: by whole degree 0 to 360 and
+  // class (class-minor), then the variable hours by class, then the calm,
+  // missing and inconsistent hours.
+  struct Accumulator {
+    std::vector<std::int64_t> counts;
+  };
+  std::size_t variableCounter(std::size_t k) const { return kDegreeCounters * classes_ + k; }
+  std::size_t calmCounter() const { return (kDegreeCounters + 1) * classes_; }
+  std::size_t missingCounter() const { return calmCounter() + 1; }
+  std::size_t inconsistentCounter() const { return calmCounter() + 2; }
+  static constexpr std::size_t kDegreeCounters = 361;
+
+  Accumulator& accumulatorOf(const HourTime& time, std::int32_t climateYear);
+  // The hour counted: its year, its time and its station among those of the table.
+  void noteYear(std::int32_t climateYear);
+  void noteFirstAndLast(const HourTime& time, std::int64_t ordinal);
+  void noteStation(std::int32_t station);
+  void noteCount(const WindCount& count);
+
+  // The cells of RecordBatch, each worked out when first met, for the rule
+  // of recordCellWind_.
+  struct RecordCell {
+    enum State : std::uint8_t { Unknown, Counted, Declined };
+    State state = Unknown;
+    std::int32_t knots = -1;  // of a speed that may be the largest, else -1
+    std::size_t counter = 0;
+  };
+  std::vector<RecordCell> recordCells_;
+  CellWind recordCellWind_ = nullptr;
   // The class of a speed, and whether it is below --calm-below: looked up
   // for whole knots below kCachedKnots (cards and records), from a table
   // filled by the exact rule itself.
