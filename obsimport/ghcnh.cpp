@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "obsimport/civil_time.h"
+#include "obsimport/decimal.h"
 #include "obsimport/ghcnh_codes.h"
 #include "obsimport/ghcnh_values.h"
 #include "obsimport/rules.h"
@@ -214,15 +215,21 @@ void GhcnhReader::readWind(Report& report) const {
   const char speedLetter = ghcnhMeasurementLetter(text(speed_.measurement));
   const char directionLetter = ghcnhMeasurementLetter(text(direction_.measurement));
 
+  // The source's own wind: the speed's decimal m/s as written.
+  SourceWind& source = f.source;
+  if (knots) source.speed = parseDecimal(speed);
+  source.calm = !speedFailed && (speedLetter == 'C' || directionLetter == 'C');
+
   // A calm whatever the direction column holds (empty, 000 or 999).
-  if (!speedFailed && (speedLetter == 'C' || directionLetter == 'C' || (knots && *knots == 0)))
-    return setWind(f, std::nullopt, 0);
+  if (source.calm || (!speedFailed && knots && *knots == 0)) return setWind(f, std::nullopt, 0);
   const std::string_view direction = directionFailed ? std::string_view{} : text(direction_.value);
-  const bool variable =
+  source.variable =
       !directionFailed && (speedLetter == 'V' || directionLetter == 'V' || direction == "VRB" ||
                            (!direction.empty() && isGhcnh999(direction)));
-  if (variable) return setVariableWind(f, knots);
-  setWind(f, direction.empty() ? std::nullopt : ghcnhDirection(direction), knots);
+  if (source.variable) return setVariableWind(f, knots);
+  const std::optional<int> code = direction.empty() ? std::nullopt : ghcnhDirection(direction);
+  setWind(f, code, knots);
+  if (code) source.degrees = ghcnhDegrees(direction);
 }
 
 void GhcnhReader::readSky(Report& report) const {
