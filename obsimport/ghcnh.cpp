@@ -215,21 +215,22 @@ void GhcnhReader::readWind(Report& report) const {
   const char speedLetter = ghcnhMeasurementLetter(text(speed_.measurement));
   const char directionLetter = ghcnhMeasurementLetter(text(direction_.measurement));
 
-  // The source's own wind: the speed's decimal m/s as written.
+  // The source's own wind: the speed's decimal m/s as written, the degrees.
   SourceWind& source = f.source;
   if (knots) source.speed = parseDecimal(speed);
   source.calm = !speedFailed && (speedLetter == 'C' || directionLetter == 'C');
-
-  // A calm whatever the direction column holds (empty, 000 or 999).
-  if (source.calm || (!speedFailed && knots && *knots == 0)) return setWind(f, std::nullopt, 0);
   const std::string_view direction = directionFailed ? std::string_view{} : text(direction_.value);
   source.variable =
       !directionFailed && (speedLetter == 'V' || directionLetter == 'V' || direction == "VRB" ||
                            (!direction.empty() && isGhcnh999(direction)));
-  if (source.variable) return setVariableWind(f, knots);
-  const std::optional<int> code = direction.empty() ? std::nullopt : ghcnhDirection(direction);
-  setWind(f, code, knots);
+  const std::optional<int> code =
+      direction.empty() || source.variable ? std::nullopt : ghcnhDirection(direction);
   if (code) source.degrees = ghcnhDegrees(direction);
+
+  // A calm whatever the direction column holds (empty, 000 or 999).
+  if (source.calm || (!speedFailed && knots && *knots == 0)) return setWind(f, std::nullopt, 0);
+  if (source.variable) return setVariableWind(f, knots);
+  setWind(f, code, knots);
 }
 
 void GhcnhReader::readSky(Report& report) const {
