@@ -26,13 +26,7 @@ years=("$@")
 
 echo "processors: $("${confine[@]}" nproc)"
 for n in "${years[@]}"; do
-  plain="$data/isd-$n-years.txt"
-  gz="$plain.gz"
-  if [ ! -s "$gz" ]; then
-    python3 examples/make_isd.py --years "$((2021 - n))-2020" "$plain"
-    gzip -c -6 "$plain" > "$gz"
-  fi
-  echo "$n station-years ($(( $(stat -c %s "$plain") / 1000000 )) MB plain, $(( $(stat -c %s "$gz") / 1000000 )) MB gzip):"
+  isd_input "$n"
   measure "zcat" "$gz" zcat "$gz"
   base=$last_median
   measure "obsimport (gzip)" "$gz" "$program" "$gz"

@@ -42,3 +42,15 @@ ratio() {
   awk -v name="$1" -v a="$2" -v b="$3" -v target="$4" 'BEGIN { printf "  %s: %.2f (target %s)\n", name, a / b, target }'
 }
 
+
+# The generated ISD input of N station-years, plain and gzip, made once:
+# sets `plain` and `gz`.  isd_input N
+isd_input() {
+  plain="$data/isd-$1-years.txt"
+  gz="$plain.gz"
+  if [ ! -s "$gz" ]; then
+    python3 examples/make_isd.py --years "$((2021 - $1))-2020" "$plain"
+    gzip -c -6 "$plain" > "$gz"
+  fi
+  echo "$1 station-years ($(( $(stat -c %s "$plain") / 1000000 )) MB plain, $(( $(stat -c %s "$gz") / 1000000 )) MB gzip):"
+}

@@ -15,7 +15,8 @@ constexpr const char* kDescription =
     "The wind climate of a station: hours of wind counted by direction sector\n"
     "and speed class, with calm, variable, missing and inconsistent hours.\n"
     "Inputs are recognised by content: observation cards, compressed records,\n"
-    "and windclim's own JSON tables; several inputs are one stream.";
+    "the observations obsimport reads (ISD, ISD-Lite, GHCNh, global-hourly and\n"
+    "generic CSV), and windclim's own JSON tables; several inputs are one stream.";
 
 constexpr const char* kFooter =
     "Exit status: 0 when the output was written, 1 when an input failed or the\n"
