@@ -26,13 +26,8 @@ years=("$@")
 
 echo "processors: $("${confine[@]}" nproc)"
 for n in "${years[@]}"; do
-  plain="$data/isd-$n-years.txt"
-  gz="$plain.gz"
-  if [ ! -s "$gz" ]; then
-    python3 examples/make_isd.py --years "$((2021 - n))-2020" "$plain"
-    gzip -c -6 "$plain" > "$gz"
-  fi
-  plain_and_gzip "$n" "$plain" "$gz" 2
+  isd_input "$n"
+  plain_and_gzip "$n" "$plain" "$gz" obsimport 2 1.5 "$program"
 done
 
 short_mb=${SHORT_MB:-200}

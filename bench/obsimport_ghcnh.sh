@@ -27,5 +27,5 @@ for n in "${years[@]}"; do
     python3 examples/make_ghcnh.py --layout 1.1.0 --years "$((2025 - n))-2024" "$plain"
     gzip -c -6 "$plain" > "$gz"
   fi
-  plain_and_gzip "$n" "$plain" "$gz" 3
+  plain_and_gzip "$n" "$plain" "$gz" obsimport 3 1.5 "$program"
 done

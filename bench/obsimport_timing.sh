@@ -43,16 +43,29 @@ ratio() {
 }
 
 # One size of a benchmark: the gzip file against zcat and the plain file
-# against wc -l, with the plain target:  plain_and_gzip YEARS PLAIN GZ TARGET
+# against wc -l, each with its target:
+#   plain_and_gzip YEARS PLAIN GZ NAME PLAIN_TARGET GZIP_TARGET COMMAND...
 plain_and_gzip() {
-  local n=$1 plain=$2 gz=$3 target=$4 base
+  local n=$1 plain=$2 gz=$3 name=$4 plain_target=$5 gzip_target=$6 base
+  shift 6
   echo "$n station-years ($(( $(stat -c %s "$plain") / 1000000 )) MB plain, $(( $(stat -c %s "$gz") / 1000000 )) MB gzip):"
   measure "zcat" "$gz" zcat "$gz"
   base=$last_median
-  measure "obsimport (gzip)" "$gz" "$program" "$gz"
-  ratio "obsimport gzip / zcat" "$last_median" "$base" 1.5
+  measure "$name (gzip)" "$gz" "$@" "$gz"
+  ratio "$name gzip / zcat" "$last_median" "$base" "$gzip_target"
   measure "wc -l" "$plain" wc -l "$plain"
   base=$last_median
-  measure "obsimport (plain)" "$plain" "$program" "$plain"
-  ratio "obsimport plain / wc -l" "$last_median" "$base" "$target"
+  measure "$name (plain)" "$plain" "$@" "$plain"
+  ratio "$name plain / wc -l" "$last_median" "$base" "$plain_target"
+}
+
+# The generated ISD input of N station-years, plain and gzip, made once:
+# sets `plain` and `gz`.  isd_input N
+isd_input() {
+  plain="$data/isd-$1-years.txt"
+  gz="$plain.gz"
+  if [ ! -s "$gz" ]; then
+    python3 examples/make_isd.py --years "$((2021 - $1))-2020" "$plain"
+    gzip -c -6 "$plain" > "$gz"
+  fi
 }

@@ -18,6 +18,7 @@ struct Decimal {
 
   bool negative() const { return mantissa < 0; }
   static Decimal whole(std::int64_t v) { return Decimal{v, 0, false}; }
+  bool operator==(const Decimal&) const = default;  // the same digits, not the same value
 };
 
 // Decimal places kept; later ones are not read.

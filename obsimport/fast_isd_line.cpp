@@ -9,6 +9,7 @@
 #endif
 
 #include "obsimport/civil_time.h"
+#include "obsimport/decimal.h"
 #include "obsimport/isd_values.h"
 #include "obsimport/isd_line.h"
 #include "obsimport/rules.h"
@@ -176,6 +177,11 @@ bool readIsdLineFast(std::string_view line, Report& report) {
   const bool noWind = windType == 'C' && speed == 9999;  // not observed, not a calm
   const bool variable = windType == 'V' || degrees == 999;
   if (!variable && !isBadQuality(s[63]) && !noWind) direction = fast_isd::directionCodeOf(degrees);
+  // The source's own wind, as decodeIsdValues keeps it.
+  if (direction != NONE) f.source.degrees = degrees;
+  if (knots != NONE) f.source.speed = Decimal{speed, 1, false};
+  f.source.calm = windType == 'C' && knots != NONE;
+  f.source.variable = variable;
   if (knots == 0) direction = 0;  // a calm, whatever the source says
   if (knots != NONE) f.windSpeed = knots;
   if (direction != NONE) f.windDirection = direction;

@@ -137,9 +137,14 @@ LineResult GenericCsvReader::readRow(const CsvRows& row, Report& report) {
   HourFields& f = report.fields;
 
   std::optional<int> direction, knots;
-  if (const auto d = number(row, direction_, "direction")) direction = directionCode(*d);
-  if (const auto s = number(row, speed_, "speed")) knots = knotsFrom(*s, options_.speedUnit);
+  const auto degrees = number(row, direction_, "direction");
+  const auto speed = number(row, speed_, "speed");
+  if (degrees) direction = directionCode(*degrees);
+  if (speed) knots = knotsFrom(*speed, options_.speedUnit);
   setWind(f, direction, knots);
+  if (direction) f.source.degrees = wholeDegrees(*degrees);
+  if (knots) f.source.speed = *speed;
+  f.source.unit = options_.speedUnit;
   if (const auto d = number(row, temperature_, "temperature"))
     f.temperature = fahrenheitFrom(*d, options_.temperatureUnit);
   if (const auto d = number(row, ceiling_, "ceiling"))

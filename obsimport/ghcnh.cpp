@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "obsimport/civil_time.h"
+#include "obsimport/decimal.h"
 #include "obsimport/ghcnh_codes.h"
 #include "obsimport/ghcnh_values.h"
 #include "obsimport/rules.h"
@@ -214,15 +215,22 @@ void GhcnhReader::readWind(Report& report) const {
   const char speedLetter = ghcnhMeasurementLetter(text(speed_.measurement));
   const char directionLetter = ghcnhMeasurementLetter(text(direction_.measurement));
 
-  // A calm whatever the direction column holds (empty, 000 or 999).
-  if (!speedFailed && (speedLetter == 'C' || directionLetter == 'C' || (knots && *knots == 0)))
-    return setWind(f, std::nullopt, 0);
+  // The source's own wind: the speed's decimal m/s as written, the degrees.
+  SourceWind& source = f.source;
+  if (knots) source.speed = parseDecimal(speed);
+  source.calm = !speedFailed && (speedLetter == 'C' || directionLetter == 'C');
   const std::string_view direction = directionFailed ? std::string_view{} : text(direction_.value);
-  const bool variable =
+  source.variable =
       !directionFailed && (speedLetter == 'V' || directionLetter == 'V' || direction == "VRB" ||
                            (!direction.empty() && isGhcnh999(direction)));
-  if (variable) return setVariableWind(f, knots);
-  setWind(f, direction.empty() ? std::nullopt : ghcnhDirection(direction), knots);
+  const std::optional<int> code =
+      direction.empty() || source.variable ? std::nullopt : ghcnhDirection(direction);
+  if (code) source.degrees = ghcnhDegrees(direction);
+
+  // A calm whatever the direction column holds (empty, 000 or 999).
+  if (source.calm || (!speedFailed && knots && *knots == 0)) return setWind(f, std::nullopt, 0);
+  if (source.variable) return setVariableWind(f, knots);
+  setWind(f, code, knots);
 }
 
 void GhcnhReader::readSky(Report& report) const {

@@ -47,6 +47,11 @@ std::optional<int> ghcnhDirection(std::string_view text) {
   return d ? directionCode(*d) : std::nullopt;
 }
 
+std::optional<int> ghcnhDegrees(std::string_view text) {
+  const auto d = parseDecimal(text);
+  return d ? wholeDegrees(*d) : std::nullopt;
+}
+
 bool isGhcnh999(std::string_view text) {
   int t;
   if (ghcnhTenths(text, t)) return t == 9990;

@@ -21,6 +21,8 @@ std::optional<int> ghcnhKnots(std::string_view metresPerSecond);
 // The direction code, and whether the text is the number 999 (variable).
 std::optional<int> ghcnhDirection(std::string_view degrees);
 bool isGhcnh999(std::string_view degrees);
+// Whole degrees 0-360, rounded half up, of a direction that has a code.
+std::optional<int> ghcnhDegrees(std::string_view degrees);
 std::optional<int> ghcnhFahrenheit(std::string_view celsius);
 // A height in metres; 22000 is unlimited when `unlimited` says so (a ceiling).
 Ceiling ghcnhHeight(std::string_view metres, bool unlimited);

@@ -66,6 +66,8 @@ LineResult readIsdLiteLine(std::string_view line, Report& report) {
   if (degrees != kMissing) direction = directionCode(Decimal::whole(degrees));
   if (speed != kMissing) knots = knotsFrom(Decimal{speed, 1, false}, SpeedUnit::MetresPerSecond);
   setWind(f, direction, knots);
+  if (direction) f.source.degrees = degrees;
+  if (knots) f.source.speed = Decimal{speed, 1, false};  // tenths of m/s
   if (temperature != kMissing)
     f.temperature = fahrenheitFrom(Decimal{temperature, 1, false}, TemperatureUnit::Celsius);
   if (sky != kMissing) f.totalCover = tenthsFromOktas(sky);

@@ -73,7 +73,8 @@ const char* decodeIsdValues(const IsdValues& v, Report& report) {
   if (speed != 9999 && !isBadQuality(v.speedQuality)) knots = knotsFrom(Decimal{speed, 1, false}, SpeedUnit::MetresPerSecond);
   // Type V, or direction 999 with a speed: the direction varies (a calm
   // when the speed is 0 knots, nothing when the speed is missing).
-  if (isCode(v.windType, 'V') || degrees == 999) {
+  const bool variable = isCode(v.windType, 'V') || degrees == 999;
+  if (variable) {
     setVariableWind(f, knots);
   } else {
     std::optional<int> direction;
@@ -81,7 +82,12 @@ const char* decodeIsdValues(const IsdValues& v, Report& report) {
     if (!isBadQuality(v.directionQuality) && !noWind)
       direction = directionCode(Decimal::whole(degrees));
     setWind(f, direction, knots);
+    if (direction) f.source.degrees = degrees;
   }
+  // The source's own wind: tenths of m/s, whole degrees.
+  if (knots) f.source.speed = Decimal{speed, 1, false};
+  f.source.calm = calmType && knots;
+  f.source.variable = variable;
 
   if (ceiling != 99999 && !isBadQuality(v.ceilingQuality))
     f.ceiling = ceiling == 22000 ? Ceiling{Ceiling::Unlimited, 0} : ceilingFrom(Decimal::whole(ceiling), LengthUnit::Metres);

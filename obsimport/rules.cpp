@@ -51,6 +51,13 @@ std::optional<int> directionCode(const Decimal& degrees) {
   return code == 0 ? 36 : code;
 }
 
+std::optional<int> wholeDegrees(const Decimal& degrees) {
+  if (degrees.huge || degrees.negative()) return std::nullopt;
+  const Wide whole = roundHalfUp(degrees.mantissa, powerOfTen(degrees.scale));
+  if (whole > 360) return std::nullopt;
+  return int(whole);
+}
+
 std::optional<int> fahrenheitFrom(const Decimal& temperature, TemperatureUnit unit) {
   if (temperature.huge) return std::nullopt;
   const Wide scale = powerOfTen(temperature.scale);

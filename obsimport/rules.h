@@ -22,6 +22,22 @@ struct Ceiling {
   bool operator==(const Ceiling&) const = default;
 };
 
+// The wind as the source gives it, beside the record's whole knots and
+// ten-degree codes, for a reader that judges winds in the source's own unit
+// and resolution. Nothing of it is written to a record.
+struct SourceWind {
+  // The speed exactly as the source gives it, in `unit`: set exactly when
+  // the record's speed is (a usable speed).
+  std::optional<Decimal> speed;
+  SpeedUnit unit = SpeedUnit::MetresPerSecond;
+  // Whole degrees 0-360 of a usable direction (0 and 360 both north), not
+  // set for a variable one.
+  std::optional<int> degrees;
+  bool calm = false;      // the source says calm (a calm type or code) and gives a usable speed or none
+  bool variable = false;  // the source says the direction varies
+  bool operator==(const SourceWind&) const = default;
+};
+
 // The values of one hour, as the record carries them; nullopt is missing.
 struct HourFields {
   Ceiling ceiling;
@@ -33,6 +49,7 @@ struct HourFields {
   // The direction varies: a speed above calm and no direction. The record
   // has no code for it, so the run's choice decides what is written.
   bool variableWind = false;
+  SourceWind source;
   bool operator==(const HourFields&) const = default;
 };
 
@@ -42,6 +59,9 @@ std::optional<int> knotsFrom(const Decimal& speed, SpeedUnit unit);
 // Tens of degrees, floor((degrees + 5) / 10) with 0 becoming 36; nothing
 // outside 0-360.
 std::optional<int> directionCode(const Decimal& degrees);
+
+// Whole degrees, rounded half up; nothing outside 0-360.
+std::optional<int> wholeDegrees(const Decimal& degrees);
 
 // Whole degrees Fahrenheit rounded half away from zero; nothing below -99 or
 // above 999.

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 #include "windclim/tally/text_list.h"
@@ -14,7 +15,8 @@ constexpr const char* kDescription =
     "The wind climate of a station: hours of wind counted by direction sector\n"
     "and speed class, with calm, variable, missing and inconsistent hours.\n"
     "Inputs are recognised by content: observation cards, compressed records,\n"
-    "and windclim's own JSON tables; several inputs are one stream.";
+    "the observations obsimport reads (ISD, ISD-Lite, GHCNh, global-hourly and\n"
+    "generic CSV), and windclim's own JSON tables; several inputs are one stream.";
 
 constexpr const char* kFooter =
     "Exit status: 0 when the output was written, 1 when an input failed or the\n"
@@ -59,6 +61,59 @@ struct TextOption {
   const char* help;
   const char* valueName;
 };
+
+// The generic CSV's options read and checked as obsimport checks them.
+void genericOptionsOf(const CLI::App& table, const std::string& dateParts,
+                      const std::string& speedUnit, std::string delimiter,
+                      const std::string& decimal, const std::string& skipLines, RunOptions& o) {
+  obsimport::GenericCsvOptions& g = o.generic;
+  for (std::string_view rest = dateParts; !dateParts.empty();) {
+    const std::size_t comma = rest.find(',');
+    g.dateParts.emplace_back(rest.substr(0, comma));
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  if (!g.given()) {
+    for (const char* name : {"--time-format", "--dir", "--speed", "--speed-unit", "--delimiter",
+                             "--decimal", "--skip-lines", "--missing"}) {
+      if (table.count(name) > 0) {
+        throw UsageError{std::string(name) +
+                         " is an option of a generic CSV: give --time or --date-parts too"};
+      }
+    }
+    return;
+  }
+  if (!g.time.empty() && !g.dateParts.empty()) {
+    throw UsageError{"--time and --date-parts: give one of them"};
+  }
+  if (table.count("--speed") > 0 && table.count("--speed-unit") == 0) {
+    throw UsageError{"--speed needs --speed-unit"};
+  }
+  if (!speedUnit.empty()) {
+    g.speedUnit = oneOf<obsimport::SpeedUnit>("--speed-unit", speedUnit,
+                                              {{"m/s", obsimport::SpeedUnit::MetresPerSecond},
+                                               {"knots", obsimport::SpeedUnit::Knots},
+                                               {"mph", obsimport::SpeedUnit::MilesPerHour},
+                                               {"km/h", obsimport::SpeedUnit::KilometresPerHour}});
+  }
+  if (table.count("--delimiter") > 0) {
+    if (delimiter == "\\t") delimiter = "\t";
+    if (delimiter.size() != 1 || delimiter == "\"" || delimiter == "\n" || delimiter == "\r") {
+      throw UsageError{"--delimiter: one character is needed"};
+    }
+    g.delimiter = delimiter[0];
+  }
+  if (table.count("--decimal") > 0) {
+    if (decimal != "." && decimal != ",") throw UsageError{"--decimal: . or , is needed"};
+    g.decimalMark = decimal[0];
+  }
+  if (!skipLines.empty()) {
+    g.skipLines = numberOf("--skip-lines", skipLines, 0, std::numeric_limits<std::int32_t>::max());
+  }
+  if (const auto problem = obsimport::genericCsvProblem(g)) throw UsageError{*problem};
+  if (!o.selection.station) throw UsageError{"a generic CSV needs --station"};
+  g.station = *o.selection.station;
+}
 
 }  // namespace
 
@@ -115,6 +170,27 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
   for (const TextOption& t : tableOptions) {
     table->add_option(t.name, *t.value, t.help)->type_name(t.valueName);
   }
+  obsimport::GenericCsvOptions& g = o.generic;
+  std::string dateParts, speedUnit, delimiter, decimal, skipLines;
+  const std::initializer_list<TextOption> genericOptions{
+      {"--time", &g.time, "time column (several: COL,COL, joined by a blank)", "COL"},
+      {"--time-format", &g.timeFormat,
+       "strftime-style format of --time: %Y %m %d %H %M %S %% (default ISO 8601)", "FMT"},
+      {"--date-parts", &dateParts, "the year, month, day and hour columns", "YEAR,MONTH,DAY,HOUR"},
+      {"--dir", &g.direction, "wind direction column, degrees", "COL"},
+      {"--speed", &g.speed, "wind speed column", "COL"},
+      {"--speed-unit", &speedUnit, "unit of --speed", "m/s|knots|mph|km/h"},
+      {"--delimiter", &delimiter, "field delimiter (\\t for a tab; default ,)", "C"},
+      {"--decimal", &decimal, "decimal mark of the numbers; not the delimiter (default .)", ".|,"},
+      {"--skip-lines", &skipLines, "lines before the header row", "N"},
+  };
+  for (const TextOption& t : genericOptions) {
+    table->add_option(t.name, *t.value, t.help)->type_name(t.valueName)->group("Generic CSV");
+  }
+  table->add_option("--missing", g.missing, "a text that means missing (repeatable)")
+      ->allow_extra_args(false)
+      ->type_name("TEXT")
+      ->group("Generic CSV");
 
   try {
     app.parse(argc, argv);
@@ -180,6 +256,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     if (!station.empty()) o.selection.station = numberOf("--station", station, 0, 99999);
     if (!century.empty())
       o.century = oneOf<std::int32_t>("--century", century, {{"19", 19}, {"20", 20}});
+    genericOptionsOf(*table, dateParts, speedUnit, delimiter, decimal, skipLines, o);
   } catch (const CLI::CallForHelp&) {
     // The help of the subcommand named before --help, else of the program.
     std::string help = app.help();

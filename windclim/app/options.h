@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "obsimport/generic_csv.h"
 #include "windclim/tally/wind_table.h"
 
 namespace windclim {
@@ -22,6 +23,9 @@ struct RunOptions {
   OutputFormat format = OutputFormat::Text;
   std::optional<std::int32_t> century;
   std::vector<std::string> inputs;
+  // The columns of a generic CSV, as obsimport names them (its station is
+  // --station's).
+  obsimport::GenericCsvOptions generic;
   // Options that make a table's shape or choose its hours were given (a
   // table read back keeps its own, and they must agree with it).
   std::vector<std::string> shapeOptions, selectionOptions;

@@ -24,8 +24,10 @@ std::string joined(const std::vector<std::string>& names) {
 }  // namespace
 
 TableOutcome tableOfInputs(const RunOptions& options, std::ostream& err) {
-  const RecordChoices choices{options.century, windrose::currentUtcYear(),
-                              std::getenv("WEATHEROBS_GENERAL_PATH") == nullptr};
+  const RecordChoices choices{options.century,
+                              windrose::currentUtcYear(),
+                              std::getenv("WEATHEROBS_GENERAL_PATH") == nullptr,
+                              {options.selection.station, options.generic}};
   std::unique_ptr<Tally> tally;
   const auto tallyFor = [&]() -> Tally& {
     if (!tally) tally = std::make_unique<Tally>(options.shape, options.selection);
@@ -43,9 +45,11 @@ TableOutcome tableOfInputs(const RunOptions& options, std::ostream& err) {
   };
   for (const std::string& name : options.inputs) {
     InputResult input = readInput(name, choices, tallyFor);
+    for (const std::string& warning : input.warnings)
+      err << "windclim: warning: " << warning << "\n";
     if (!input.error.empty()) {
       err << "windclim: " << input.error << "\n";
-      return {std::nullopt, 1};
+      return {std::nullopt, input.usageError ? 2 : 1};
     }
     if (options.subcommand == Subcommand::Merge && input.kind != InputKind::Table) {
       err << "windclim: " << name << ": " << nameOf(input.kind)

@@ -17,6 +17,8 @@ std::string_view nameOf(InputKind kind) {
       return "observation cards";
     case InputKind::CompressedRecords:
       return "compressed records";
+    case InputKind::Observations:
+      return "observations";
     case InputKind::Table:
       break;
   }

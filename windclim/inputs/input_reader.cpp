@@ -49,9 +49,24 @@ InputResult readInput(const std::string& name, const RecordChoices& choices,
       return result;
     }
   } while (holdsNothing(line));
-  result.kind = recogniseInput(line);
   if (lines.lineTooLong()) {
     result.error = placeOf(name, lines.lineNumber()) + "a line of over 1 MiB";
+    return result;
+  }
+  result.kind = recogniseInput(line);
+  const obsimport::InputFormat format = result.kind == InputKind::Table
+                                            ? obsimport::InputFormat::Unknown
+                                            : observationFormatOf(line, choices.observations);
+  if (format != obsimport::InputFormat::Unknown) {
+    result.kind = InputKind::Observations;
+    Tally& tally = tallyFor();
+    tally.addSource(source);
+    ObservationOutcome read =
+        readObservations(input, lines, line, format, name == "-" ? "standard input" : name,
+                         choices.observations, tally);
+    result.error = std::move(read.error);
+    result.usageError = read.usageError;
+    result.warnings = std::move(read.warnings);
     return result;
   }
   if (result.kind == InputKind::Table) {

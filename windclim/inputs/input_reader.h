@@ -7,8 +7,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "windclim/inputs/input_kind.h"
+#include "windclim/inputs/observation_reader.h"
 #include "windclim/tally/tally.h"
 #include "windclim/tally/wind_table.h"
 
@@ -21,12 +23,15 @@ struct RecordChoices {
   // plain cards counted in bulk from the read buffer (countPlainCards);
   // false when WEATHEROBS_GENERAL_PATH is set.
   bool fastPaths = true;
+  ObservationChoices observations;
 };
 
 struct InputResult {
   InputKind kind = InputKind::Cards;
-  std::optional<WindTable> table;  // for a table
-  std::string error;               // "FILE:LINE: what", empty when the input was read
+  std::optional<WindTable> table;     // for a table
+  std::string error;                  // "FILE:LINE: what", empty when the input was read
+  bool usageError = false;            // the error is the command line's (status 2)
+  std::vector<std::string> warnings;  // of observations: lines not read, and the like
 };
 
 // Reads the input; the hours of cards and records go to the tally that

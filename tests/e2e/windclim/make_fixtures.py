@@ -59,6 +59,29 @@ def text(lines, end="\r\n"):
     return "".join(line + end for line in lines)
 
 
+# An ISD full-format line of 2020-01-01 at HH:00 with the wind group of
+# columns 61-70 (direction, quality, type, speed in tenths of m/s, quality).
+ISD_LINE = ("0108720999098762020010100534+40167-105167FM-15+1541KXYZ V0201901N007119999919N016093199"
+            "-00371-00331102051ADDGF10699199199999999999999999")
+
+
+def isd(hour, wind):
+    line = ISD_LINE[:23] + "%02d00" % hour + ISD_LINE[27:]
+    return line[:60] + wind + line[70:]
+
+
+# Every kind of hour in the full format's spellings: directional, type V,
+# direction 999, calm, type C with 9999 (missing), 0.1 m/s (the lowest
+# class), no speed, a direction of whole degrees; and a line cut short.
+ISD = text([isd(0, "1901N00711"), isd(1, "1901V00501"), isd(2, "9991N00501"),
+            isd(3, "0001C00001"), isd(4, "9999C99999"), isd(5, "0901N00011"),
+            isd(6, "0901N99999"), isd(7, "0951N01201"), ISD_LINE[:80]], end="\n")
+# ISD-Lite: 0/0 calm, a wind, -9999 missing, 0.1 m/s.
+ISD_LITE = text(["2020 01 01 %02d -9999 -9999 -9999 %s -9999 -9999 -9999" % (h, w)
+                 for h, w in enumerate(["0 0", "190 71", "-9999 -9999", "90 1"])], end="\n")
+GENERIC = text(["time;dir;speed", "2020-01-01T00:00;190;14,5", "2020-01-01T01:00;0;0",
+                "2020-01-01T02:00;90;0,2", "2020-01-01T03:00;NA;5"], end="\n")
+
 CARDS = text([card(*h) for h in CARD_HOURS])
 RECORDS = text([record(*h) for h in RECORD_HOURS])
 
@@ -109,6 +132,19 @@ def cases(windclim):
     case("fail_stdout_full", ["table", "winter.crd"], both, redirect="stdout-full")
     case("empty_input", ["table", "--format", "csv", "--sectors", "4", "--classes", "5",
                          "--by", "season", "--months", "11-03", "empty.crd"], {"empty.crd": ""})
+    case("observations_isd", ["table", "--sectors", "36", "--classes", "0.5,5", "station.isd"],
+         {"station.isd": ISD})
+    case("observations_isd_lite", ["table", "--format", "csv", "--sectors", "4", "--station",
+                                   "12345", "station.lite"], {"station.lite": ISD_LITE})
+    case("usage_isd_lite_without_station", ["table", "station.lite"], {"station.lite": ISD_LITE})
+    case("observations_generic_csv", ["table", "--format", "csv", "--sectors", "4", "--units",
+                                      "knots", "--classes", "1,10", "--time", "time",
+                                      "--dir", "dir", "--speed", "speed", "--speed-unit", "knots",
+                                      "--delimiter", ";", "--decimal", ",", "--missing", "NA",
+                                      "--station", "7", "winds.csv"], {"winds.csv": GENERIC})
+    case("usage_generic_without_station", ["table", "--time", "time", "--dir", "dir", "--speed",
+                                           "speed", "--speed-unit", "knots", "winds.csv"],
+         {"winds.csv": GENERIC})
     if windclim is None:
         return
     winter = table_json(windclim, ["--sectors", "8", "--units", "knots"], {"w.crd": CARDS})

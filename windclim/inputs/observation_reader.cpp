@@ -1,0 +1,255 @@
+#include "windclim/inputs/observation_reader.h"
+
+#include "obsimport/csv_rows.h"
+#include "obsimport/fast_isd_line.h"
+#include "obsimport/ghcnh.h"
+#include "obsimport/global_hourly.h"
+#include "obsimport/hour_selection.h"
+#include "obsimport/isd_line.h"
+#include "obsimport/isd_lite.h"
+#include "obsimport/prepared_report.h"
+#include "obsimport/text.h"
+#include "windclim/inputs/observation_wind.h"
+
+namespace windclim {
+namespace {
+
+using obsimport::InputFormat;
+using obsimport::LineKind;
+using obsimport::LineResult;
+using obsimport::Report;
+
+constexpr std::uint64_t kShown = 10;  // warnings of one kind, then a count
+
+// Warnings of one kind: the first ten in full, then how many there were.
+struct WarningKind {
+  std::uint64_t count = 0;
+  const char* summary;  // "%llu lines cannot be read": the total, after
+
+  void add(std::vector<std::string>& out, const std::string& text) {
+    if (++count <= kShown) out.push_back(text);
+  }
+  void finish(std::vector<std::string>& out, const std::string& name) const {
+    if (count == 0) return;
+    std::string text = name + ": " + std::to_string(count) + " " + summary;
+    if (count > kShown) text += " (" + std::to_string(kShown) + " shown)";
+    out.push_back(text);
+  }
+};
+
+class ObservationInput {
+ public:
+  ObservationInput(const std::string& name, const ObservationChoices& choices, Tally& tally)
+      : name_(name), choices_(choices), tally_(tally) {}
+
+  ObservationOutcome read(obsimport::InputStream& input, obsimport::LineReader& lines,
+                          std::string_view first, InputFormat format) {
+    switch (format) {
+      case InputFormat::IsdFullFormat:
+        readLines(lines, first, obsimport::readIsdLineFastFirst);
+        break;
+      case InputFormat::IsdLite:
+        if (!choices_.station) {
+          outcome_.usageError = true;
+          return failed("an ISD-Lite file holds no station number: give --station");
+        }
+        readLines(lines, first, obsimport::readIsdLiteLine);
+        break;
+      case InputFormat::Ghcnh:
+        readGhcnh(lines, first);
+        break;
+      case InputFormat::GlobalHourly:
+      case InputFormat::GenericCsv:
+        readCsv(lines, first, format);
+        break;
+      case InputFormat::Unknown:
+        return failed("not recognised");
+    }
+    if (!outcome_.error.empty()) return std::move(outcome_);
+    if (input.failed()) return failed("cannot be decompressed: " + input.error());
+    if (const obsimport::Hour* last = selector_.finish()) count(*last, pending_);
+    unreadable_.finish(outcome_.warnings, name_);
+    outOfOrder_.finish(outcome_.warnings, name_);
+    notNumbers_.finish(outcome_.warnings, name_);
+    return std::move(outcome_);
+  }
+
+ private:
+  ObservationOutcome failed(const std::string& why) {
+    outcome_.error = name_ + ": " + why;
+    return std::move(outcome_);
+  }
+
+  std::string at(long line) const { return name_ + ":" + std::to_string(line) + ": "; }
+
+  void unreadable(long line, const char* reason) {
+    unreadable_.add(outcome_.warnings, at(line) + "cannot be read (" + reason + "); not an hour");
+  }
+
+  void readLines(obsimport::LineReader& lines, std::string_view line,
+                 LineResult (*read)(std::string_view, Report&)) {
+    Report report;
+    do {
+      if (lines.lineTooLong()) {
+        unreadable(lines.lineNumber(), "longer than 1 MiB");
+      } else {
+        take(read(line, report), report, lines.lineNumber());
+      }
+    } while (lines.next(line));
+  }
+
+  void readGhcnh(obsimport::LineReader& lines, std::string_view line) {
+    // Rows are read with their own station numbers; a station whose number
+    // cannot be read is the one --station names, from that row on.
+    obsimport::GhcnhReader numbered(false), named(true);
+    obsimport::GhcnhReader* reader = &numbered;
+    Report report;
+    do {
+      const long number = lines.lineNumber();
+      if (lines.lineTooLong()) {
+        if (!reader->headerRead()) {
+          failed("the header line is longer than 1 MiB");
+          return;
+        }
+        unreadable(number, "longer than 1 MiB");
+        continue;
+      }
+      if (reader == &numbered && obsimport::looksLikeGhcnhHeader(line))
+        named.readLine(line, report);
+      LineResult r = reader->readLine(line, report);
+      if (!reader->failure().empty() && reader == &numbered && choices_.station) {
+        reader = &named;
+        r = reader->readLine(line, report);
+      }
+      if (!reader->failure().empty()) {
+        outcome_.usageError = reader->failureIsUsage();
+        failed("line " + std::to_string(number) + ": " + reader->failure());
+        return;
+      }
+      take(r, report, number);
+    } while (lines.next(line));
+  }
+
+  void readCsv(obsimport::LineReader& lines, std::string_view line, InputFormat format) {
+    const bool generic = format == InputFormat::GenericCsv;
+    const obsimport::GenericCsvOptions& options = choices_.generic;
+    obsimport::CsvRows rows(generic ? options.delimiter : ',');
+    obsimport::GlobalHourlyReader globalHourly;
+    obsimport::GenericCsvReader genericReader(options);
+    bool header = true;
+    const int skip = generic ? options.skipLines : 0;
+    Report report;
+    const auto row = [&]() -> bool {
+      if (rows.rowTooLong()) {
+        if (header) {
+          failed("the header row is longer than 1 MiB");
+          return false;
+        }
+        unreadable(rows.rowStartLine(), "row longer than 1 MiB");
+        return true;
+      }
+      if (header) {
+        header = false;
+        if (!generic) {
+          globalHourly.readHeader(rows);
+        } else if (const auto lacking = genericReader.readHeader(rows)) {
+          failed("the header row has no column " + *lacking);
+          return false;
+        }
+        return true;
+      }
+      if (!generic) {
+        take(globalHourly.readRow(rows, report), report, rows.rowStartLine());
+        return true;
+      }
+      const LineResult r = genericReader.readRow(rows, report);
+      for (const obsimport::NotANumber& n : genericReader.notNumbers()) {
+        notNumbers_.add(outcome_.warnings, at(rows.rowStartLine()) + n.column + " \"" +
+                                               n.text.substr(0, 40) +
+                                               "\" is not a number; read as missing");
+      }
+      take(r, report, rows.rowStartLine());
+      return true;
+    };
+    do {
+      if (skip > 0 && lines.lineNumber() <= skip) continue;
+      if (lines.lineTooLong()) {
+        if (header) {
+          failed("the header row is longer than 1 MiB");
+          return;
+        }
+        unreadable(lines.lineNumber(), "longer than 1 MiB");
+        continue;
+      }
+      // A byte order mark is no part of the first column's name.
+      if (lines.lineNumber() == 1) line = obsimport::withoutByteOrderMark(line);
+      if (rows.feed(line, lines.lineNumber()) && !row()) return;
+    } while (lines.next(line));
+    if (rows.finish() && !row()) return;
+    if (header) failed("no header row");
+  }
+
+  void take(const LineResult& r, Report& report, long line) {
+    if (r.kind == LineKind::Report && report.station < 0 && choices_.station) {
+      report.station = *choices_.station;
+    }
+    obsimport::PreparedReport prepared;
+    if (!obsimport::prepareReport(r, report, preparation_, prepared)) return;
+    using Kind = obsimport::PreparedReport::Kind;
+    if (prepared.kind == Kind::Unreadable) return unreadable(line, prepared.reason);
+    if (prepared.kind != Kind::Report) return;  // a type never used
+    const obsimport::Hour* finished = nullptr;
+    switch (selector_.offer(prepared, finished)) {
+      case obsimport::Offer::Taken:
+        if (finished) count(*finished, pending_);
+        pending_ = report.fields.source;
+        break;
+      case obsimport::Offer::OutOfOrder:
+        outOfOrder_.add(outcome_.warnings,
+                        at(line) + "report for an hour before the latest hour begun; not counted");
+        break;
+      case obsimport::Offer::NotNearest:
+      case obsimport::Offer::OutsideYear:
+        break;
+    }
+  }
+
+  // An hour chosen, with the wind of the report chosen for it.
+  void count(const obsimport::Hour& chosen, const obsimport::SourceWind& wind) {
+    const obsimport::CivilTime t = obsimport::civilOf(chosen.start);
+    WindHour hour;
+    hour.time = HourTime{t.year, t.month, t.day, t.hour};
+    hour.station = chosen.report.station;
+    setObservedWind(wind, hour);
+    tally_.add(hour);
+  }
+
+  const std::string& name_;
+  const ObservationChoices& choices_;
+  Tally& tally_;
+  // Stations are named here, before the report is made ready, so that
+  // numbered reports keep their own.
+  const obsimport::Preparation preparation_{};
+  obsimport::HourSelector selector_;
+  obsimport::SourceWind pending_;  // of the report chosen for the pending hour
+  ObservationOutcome outcome_;
+  WarningKind unreadable_{0, "lines cannot be read; they are not hours"};
+  WarningKind outOfOrder_{0, "reports for an hour before the latest hour begun, not counted"};
+  WarningKind notNumbers_{0, "values are not numbers, read as missing"};
+};
+
+}  // namespace
+
+obsimport::InputFormat observationFormatOf(std::string_view firstLine,
+                                           const ObservationChoices& choices) {
+  return obsimport::recogniseFormat(firstLine, choices.generic.given());
+}
+
+ObservationOutcome readObservations(obsimport::InputStream& input, obsimport::LineReader& lines,
+                                    std::string_view first, obsimport::InputFormat format,
+                                    const std::string& name, const ObservationChoices& choices,
+                                    Tally& tally) {
+  return ObservationInput(name, choices, tally).read(input, lines, first, format);
+}
+
+}  // namespace windclim
