@@ -70,8 +70,9 @@ std::string panelTitle(PanelBy by, const std::string& key) {
 
 // "8760 HOURS, 12 MISSING, 0 INCONSISTENT": what the panel's share leaves out.
 std::string countsLine(const PanelCounts& p) {
-  return countText(p.hoursEighths()) + " HOURS, " + integer(p.missing) + " MISSING, " +
-         integer(p.inconsistent) + " INCONSISTENT";
+  const std::int64_t hours = p.hoursEighths();
+  return countText(hours) + (hours == kEighths ? " HOUR, " : " HOURS, ") + integer(p.missing) +
+         " MISSING, " + integer(p.inconsistent) + " INCONSISTENT";
 }
 
 std::string stationsText(const WindTable& t) {
