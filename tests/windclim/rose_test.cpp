@@ -3,7 +3,7 @@
 // frames, and the PNG and PDF drawn from the SVG.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -40,12 +40,32 @@ WindTable tableOf(std::int32_t sectors, PanelBy by, const std::vector<WindHour>&
 std::vector<std::string> attributes(const std::string& svg, const std::string& cls,
                                     const std::string& attribute) {
   std::vector<std::string> values;
-  const std::regex element("<[a-z]+ class=\"" + cls + "\"[^>]*? " + attribute + "=\"([^\"]*)\"");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element);
-       it != std::sregex_iterator(); ++it) {
-    values.push_back((*it)[1]);
+  const std::string mark = " class=\"" + cls + "\"";
+  for (std::size_t at = svg.find(mark); at != std::string::npos; at = svg.find(mark, at + 1)) {
+    const std::size_t end = svg.find('>', at);
+    const std::size_t name = svg.find(" " + attribute + "=\"", at);
+    if (name == std::string::npos || name > end) continue;
+    const std::size_t from = name + attribute.size() + 3;
+    values.push_back(svg.substr(from, svg.find('"', from) - from));
   }
   return values;
+}
+
+// The numbers of a path's "M x y L x y A r r 0 0 1 x y": the outer corners'
+// y are the fourth and the eleventh.
+std::vector<double> pathNumbers(const std::string& d) {
+  std::vector<double> numbers;
+  std::size_t at = 0;
+  while (at < d.size()) {
+    const std::size_t end = d.find(' ', at);
+    const std::string word = d.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (!word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '-')) {
+      numbers.push_back(std::stod(word));
+    }
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return numbers;
 }
 
 bool shows(const std::string& svg, const std::string& text) {
@@ -98,13 +118,14 @@ TEST(RoseSvg, PetalsAreCentredOnTheirSectorsAndTheSpokesFollowThem) {
     }
     EXPECT_EQ(lines, c.spokes) << c.sectors;
     // The first segment of the east petal runs symmetrically about 90 degrees:
-    // its outer corners share one y.
-    const std::regex path("data-direction=\"" + std::string(c.sectors % 12 ? "E" : "090") +
-                          "\" data-class=\"1\"[^>]* d=\"M \\S+ \\S+ L \\S+ (\\S+) A \\S+ \\S+ 0 0 "
-                          "1 \\S+ (\\S+) ");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(svg, m, path)) << c.sectors;
-    EXPECT_NEAR(std::stod(m[1]), 2 * 420.0 - std::stod(m[2]), 0.011) << c.sectors;
+    // its outer corners' y lie as far above the centre (y 420) as below.
+    const std::string east = c.sectors % 12 ? "E" : "090";
+    const std::size_t segment = svg.find("data-direction=\"" + east + "\" data-class=\"1\"");
+    ASSERT_NE(segment, std::string::npos) << c.sectors;
+    const std::size_t d = svg.find(" d=\"", segment) + 4;
+    const std::vector<double> numbers = pathNumbers(svg.substr(d, svg.find('"', d) - d));
+    ASSERT_GE(numbers.size(), 11u);
+    EXPECT_NEAR(numbers[3], 2 * 420.0 - numbers[10], 0.011) << c.sectors;
   }
 }
 

@@ -110,3 +110,11 @@ PictureBytes pictureIn(const std::string& svg, PictureFormat format) {
 }
 
 }  // namespace windclim
+
+#ifdef WEATHEROBS_SANITIZE
+// Fontconfig, under librsvg's text, keeps its font caches for the life of
+// the process and never frees them: not a leak of this program's.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif
