@@ -115,7 +115,9 @@ std::array<std::string, 2> splitText(const WindTable& t) {
   const bool splits = t.shape.sectors == 8 || t.shape.sectors == 16;
   if (!splits) return {"TEN-DEGREE CODES,", "EACH WHOLE IN ITS SECTOR"};
   return t.shape.split == Split::Proportional
-             ? std::array<std::string, 2>{"TEN-DEGREE CODES SPLIT", "IN PROPORTION (EIGHTHS)"}
+             ? std::array<std::string, 2>{"TEN-DEGREE CODES SPLIT", t.shape.sectors == 8
+                                                                        ? "IN PROPORTION (QUARTERS)"
+                                                                        : "IN PROPORTION (EIGHTHS)"}
              : std::array<std::string, 2>{"TEN-DEGREE CODES WHOLE TO",
                                           "THE SECTOR OF THEIR CENTRE"};
 }
