@@ -111,11 +111,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # The programs need the C and C++ runtime libraries; obsimport also zlib and
-# libcsv.
+# libcsv; windclim librsvg, cairo and GLib for its PNG and PDF.
 find_program(WEATHEROBS_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(WEATHEROBS_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, zlib1g, libcsv3")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, zlib1g, libcsv3, librsvg2-2, libcairo2, libglib2.0-0")
 endif()
 include(CPack)

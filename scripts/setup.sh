@@ -14,6 +14,11 @@ done
 for pkg in zlib1g-dev libcsv-dev libcli11-dev nlohmann-json3-dev; do
   have_pkg "$pkg" || need+=("$pkg")
 done
+# librsvg and cairo, with which windclim draws its rose as PNG and PDF, and
+# pkg-config, which finds them.
+for pkg in librsvg2-dev pkg-config; do
+  have_pkg "$pkg" || need+=("$pkg")
+done
 # Small tools of the documentation and picture tests: groff lints the manual
 # pages, xmllint parses the wind rose, rsvg-convert turns it into PNG and PDF.
 for pkg in groff-base libxml2-utils librsvg2-bin; do
@@ -46,7 +51,7 @@ Install these Debian packages, or what your system calls them, with its own
 package manager:
   ${need[*]}
 (CMake 3.25 or later, Ninja, GCC 12 or Clang 14 with C++20, GoogleTest,
-Google Benchmark, CLI11, the nlohmann JSON headers, zlib, libcsv, groff, xmllint, rsvg-convert, lintian,
+Google Benchmark, CLI11, the nlohmann JSON headers, zlib, libcsv, librsvg and cairo, pkg-config, groff, xmllint, rsvg-convert, lintian,
 Python 3.)
 Then build and test without this script:
   cmake --preset release && cmake --build --preset release && ctest --preset release

@@ -106,6 +106,45 @@ void drawLegend(SvgLines& svg, const wfdist::WindRequest& request, const RoseSet
 
 }  // namespace
 
+std::optional<RingScale> sharedScaleOf(const std::vector<RoseView>& roses, PanelScale scale) {
+  if (roses.size() != 1 && scale != PanelScale::Shared) return std::nullopt;
+  float longest = 0;
+  for (const RoseView& r : roses) longest = std::max(longest, r.counts.longest());
+  return ringScaleFor(longest);
+}
+
+std::string svgOpening(double width, double height, const std::optional<RingScale>& shared) {
+  return std::string(R"(<?xml version="1.0" encoding="UTF-8"?>)") + "\n" +
+         R"(<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width=")" + svgNumber(width) +
+         "\" height=\"" + svgNumber(height) + "\" viewBox=\"0 0 " + svgNumber(width) + " " +
+         svgNumber(height) + "\" font-family=\"sans-serif\"" +
+         (shared ? " data-outer-frequency=\"" +
+                       frequencyText(static_cast<float>(shared->outerFraction())) + "\""
+                 : std::string());
+}
+
+std::string drawRoses(const std::vector<RoseView>& roses, const std::optional<RingScale>& shared) {
+  std::string out;
+  for (const RoseView& rose : roses) {
+    out += drawRose(rose, shared ? *shared : ringScaleFor(rose.counts.longest()));
+  }
+  return out;
+}
+
+PanelGrid panelGridFor(std::size_t panels, std::size_t columns) {
+  const std::size_t n = std::max<std::size_t>(1, panels);
+  const std::size_t c = std::max<std::size_t>(1, std::min(columns, n));
+  return PanelGrid{c, (n + c - 1) / c};
+}
+
+RoseFrame PanelGrid::frameOf(std::size_t i, double calmRadius) const {
+  const double x = static_cast<double>(i % columns) * kPanelSpace + kPanelSpace / 2;
+  const double y = kHeadingHeight +
+                   static_cast<double>(i / columns) * (kPanelSpace + kPanelNameHeight) +
+                   kPanelNameHeight + kPanelSpace / 2;
+  return RoseFrame{x, y, calmRadius, kPanelOuterRadius, kPanelSpace / 2};
+}
+
 RoseCounts roseCountsOf(const SectorTable& table) {
   RoseCounts counts;
   counts.classCount = table.classCount;
@@ -114,7 +153,7 @@ RoseCounts roseCountsOf(const SectorTable& table) {
   for (const Sector& s : table.sectors) {
     counts.petals.push_back(PetalCounts{
         static_cast<double>(s.bearing), integer(s.bearing / 10), s.codesText(),
-        std::vector<std::int32_t>(s.counts.begin(), s.counts.begin() + table.classCount), s.total});
+        std::vector<std::int64_t>(s.counts.begin(), s.counts.begin() + table.classCount), s.total});
   }
   return counts;
 }
@@ -133,51 +172,32 @@ std::string renderWindRose(const wfdist::WindRequest& request, const RoseTally& 
   } else {
     // Months four to a row, seasons two: a year reads as a calendar.
     const bool seasons = setting.panels == PanelKind::Seasons;
-    const std::size_t columns = std::min<std::size_t>(seasons ? 2 : 4, tally.panels.size());
-    const std::size_t rows = (tally.panels.size() + columns - 1) / columns;
-    const double cellHeight = kPanelSpace + kPanelNameHeight;
-    spaceWidth = static_cast<double>(columns) * kPanelSpace;
-    spaceHeight = static_cast<double>(rows) * cellHeight;
+    const PanelGrid grid = panelGridFor(tally.panels.size(), seasons ? 2 : 4);
+    spaceWidth = grid.width();
+    spaceHeight = grid.height();
     for (std::size_t i = 0; i < tally.panels.size(); ++i) {
       const Panel& p = tally.panels[i];
-      const double x = static_cast<double>(i % columns) * kPanelSpace + kPanelSpace / 2;
-      const double y = kHeadingHeight + static_cast<double>(i / columns) * cellHeight +
-                       kPanelNameHeight + kPanelSpace / 2;
       roses.push_back(
           RoseView{roseCountsOf(sectorTableOf(p.tally, request.classCount, setting.sectors)),
-                   RoseFrame{x, y, kPanelCalmRadius, kPanelOuterRadius, kPanelSpace / 2},
-                   RoseLook::Panel, p.name, panelTitleOf(p, setting.panels)});
+                   grid.frameOf(i, kPanelCalmRadius), RoseLook::Panel, p.name,
+                   panelTitleOf(p, setting.panels)});
     }
   }
-  // Each rose on its own scale, unless they share one up to the longest
-  // petal of any.
-  const bool shared = roses.size() == 1 || setting.scale == PanelScale::Shared;
-  float longest = 0;
-  for (const RoseView& r : roses) longest = std::max(longest, r.counts.longest());
-  const RingScale sharedScale = ringScaleFor(longest);
+  const std::optional<RingScale> shared = sharedScaleOf(roses, setting.scale);
   const std::vector<std::string> lines = legendLines(request, tally, setting);
   const double width = spaceWidth + kLegendWidth;
   const double height =
       std::max(kHeadingHeight + spaceHeight, legendBottom(request.classCount, lines.size()));
 
   SvgLines svg;
-  svg.line(R"(<?xml version="1.0" encoding="UTF-8"?>)");
-  svg.line(R"(<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width=")" + svgNumber(width) +
-           "\" height=\"" + svgNumber(height) + "\" viewBox=\"0 0 " + svgNumber(width) + " " +
-           svgNumber(height) + "\" font-family=\"sans-serif\"" +
-           (shared ? " data-outer-frequency=\"" +
-                         frequencyText(static_cast<float>(sharedScale.outerFraction())) + "\""
-                   : std::string()) +
-           " data-classes=\"" + integer(request.classCount) + "\" data-sectors=\"" +
-           integer(setting.sectors) + "\" data-observations=\"" +
+  svg.line(svgOpening(width, height, shared) + " data-classes=\"" + integer(request.classCount) +
+           "\" data-sectors=\"" + integer(setting.sectors) + "\" data-observations=\"" +
            integer(tally.whole.observationCount) + "\" data-rose-space=\"0 " +
            svgNumber(kHeadingHeight) + " " + svgNumber(spaceWidth) + " " +
            svgNumber(kHeadingHeight + spaceHeight) + "\">");
   svg.line("<title>" + xmlText(titleOf(request)) + "</title>");
   svg.line(R"(<rect width="100%" height="100%" fill="#ffffff"/>)");
-  for (const RoseView& rose : roses) {
-    svg.append(drawRose(rose, shared ? sharedScale : ringScaleFor(rose.counts.longest())));
-  }
+  svg.append(drawRoses(roses, shared));
   drawHeading(svg, request, setting, width);
   drawLegend(svg, request, setting, lines, spaceWidth + 20);
   svg.line("</svg>");

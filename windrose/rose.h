@@ -14,7 +14,10 @@
 // precision. The cards tell no variable wind, so the roses show none.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "wfdist/request.h"
 #include "windrose/legend.h"
@@ -39,6 +42,30 @@ inline constexpr double kPanelSpace = 270;
 inline constexpr double kPanelNameHeight = 26;
 inline constexpr double kPanelCalmRadius = 22;
 inline constexpr double kPanelOuterRadius = 102;
+
+// The panels in rows of at most `columns` under the heading, each in its
+// square space under a line for its name.
+struct PanelGrid {
+  std::size_t columns = 1;
+  std::size_t rows = 1;
+  double width() const { return static_cast<double>(columns) * kPanelSpace; }
+  double height() const { return static_cast<double>(rows) * (kPanelSpace + kPanelNameHeight); }
+  // The frame of panel i (from 0, row by row), its calm circle of that radius.
+  RoseFrame frameOf(std::size_t i, double calmRadius) const;
+};
+PanelGrid panelGridFor(std::size_t panels, std::size_t columns);
+
+// The scale all the roses share: that of a rose alone, or of panels with
+// a shared scale, up to the longest petal of any; none when each panel has
+// its own.
+std::optional<RingScale> sharedScaleOf(const std::vector<RoseView>& roses, PanelScale scale);
+
+// The XML declaration and the svg element's opening, up to and without
+// its ">": its size, its font, and the shared scale's outer frequency.
+std::string svgOpening(double width, double height, const std::optional<RingScale>& shared);
+
+// The roses, each on the shared scale or else on its own.
+std::string drawRoses(const std::vector<RoseView>& roses, const std::optional<RingScale>& shared);
 
 // The counts of a table for drawing: the cards tell no variable wind.
 RoseCounts roseCountsOf(const SectorTable& table);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "wfdist/frequency.h"
@@ -85,7 +86,7 @@ class RoseDrawing {
   }
 
  private:
-  std::string share(std::int32_t count) const { return percentText(counts_.frequency(count)); }
+  std::string share(std::int64_t count) const { return percentText(counts_.frequency(count)); }
 
   std::int32_t classCount() const {
     return std::min(counts_.classCount, static_cast<std::int32_t>(ClassColours.size()));
@@ -95,7 +96,7 @@ class RoseDrawing {
     return 0.38 * 360.0 / static_cast<double>(std::max<std::size_t>(1, counts_.petals.size()));
   }
 
-  PetalShape segmentShape(const PetalCounts& petal, std::int32_t below, std::int32_t upTo) const {
+  PetalShape segmentShape(const PetalCounts& petal, std::int64_t below, std::int64_t upTo) const {
     return PetalShape{f_.radiusOf(counts_.frequency(below), scale_),
                       f_.radiusOf(counts_.frequency(upTo), scale_), petal.bearing - halfWidth(),
                       petal.bearing + halfWidth()};
@@ -108,6 +109,13 @@ class RoseDrawing {
         f_.centreX, f_.centreY - f_.outerRadius - 40,
         R"( class="panel-name" font-size="15" font-weight="bold" text-anchor="middle" fill="#202020")",
         xmlText(rose_.title)));
+    if (rose_.countsLine) {
+      svg_.line(
+          svgText(f_.centreX, f_.centreY - f_.outerRadius - 22,
+                  R"( class="panel-counts" font-size="11" text-anchor="middle" fill="#404040")",
+                  xmlText(*rose_.countsLine)));
+      return;
+    }
     if (empty) return;
     std::string text =
         integer(counts_.observationCount) + " OBS   CALM " + share(counts_.calmCount);
@@ -126,12 +134,12 @@ class RoseDrawing {
     svg_.line(
         svgText(f_.centreX, f_.centreY + 5,
                 R"( class="no-observations" font-size="14" text-anchor="middle" fill="#606060")",
-                "NO OBSERVATIONS"));
+                xmlText(rose_.emptyText)));
   }
 
   void drawGrid() {
     svg_.line(R"(<g class="grid" fill="none" stroke="#b0b0b0" stroke-width="1">)");
-    for (int bearing = 0; bearing < 360; bearing += 30) {
+    for (int bearing = 0; bearing < 360; bearing += std::max(1, rose_.spokeDegrees)) {
       const Point a = pointAt(f_, f_.calmRadius, bearing);
       const Point b = pointAt(f_, f_.outerRadius, bearing);
       svg_.line("<line x1=\"" + svgNumber(a.x) + "\" y1=\"" + svgNumber(a.y) + "\" x2=\"" +
@@ -151,15 +159,15 @@ class RoseDrawing {
     for (const PetalCounts& petal : counts_.petals) {
       svg_.line("<g class=\"petal\" data-direction=\"" + petal.direction + "\"" +
                 (petal.codes.empty() ? std::string() : " data-codes=\"" + petal.codes + "\"") +
-                " data-count=\"" + integer(petal.total) + "\" data-frequency=\"" +
+                " data-count=\"" + counts_.countText(petal.total) + "\" data-frequency=\"" +
                 frequencyText(counts_.frequency(petal.total)) + "\">");
-      std::int32_t below = 0;  // the counts of the classes under this one
+      std::int64_t below = 0;  // the counts of the classes under this one
       for (std::int32_t k = 1; k <= classCount(); ++k) {
-        const std::int32_t count = petal.counts.at(static_cast<std::size_t>(k - 1));
+        const std::int64_t count = petal.counts.at(static_cast<std::size_t>(k - 1));
         const PetalShape shape = segmentShape(petal, below, below + count);
         below += count;
         svg_.line("<path class=\"segment\" data-direction=\"" + petal.direction +
-                  "\" data-class=\"" + integer(k) + "\" data-count=\"" + integer(count) +
+                  "\" data-class=\"" + integer(k) + "\" data-count=\"" + counts_.countText(count) +
                   "\" data-frequency=\"" + frequencyText(counts_.frequency(count)) + "\" fill=\"" +
                   std::string(ClassColours[static_cast<std::size_t>(k - 1)]) + "\" d=\"" +
                   sectorPath(f_, shape) + "\"/>");
@@ -200,10 +208,10 @@ class RoseDrawing {
   }
 
   void drawCalm() {
-    const std::optional<std::int32_t>& variable = counts_.variableCount;
-    svg_.line("<g class=\"calm\" data-count=\"" + integer(counts_.calmCount) +
+    const std::optional<std::int64_t>& variable = counts_.variableCount;
+    svg_.line("<g class=\"calm\" data-count=\"" + counts_.countText(counts_.calmCount) +
               "\" data-frequency=\"" + frequencyText(counts_.frequency(counts_.calmCount)) + "\"" +
-              (variable ? " data-variable-count=\"" + integer(*variable) +
+              (variable ? " data-variable-count=\"" + counts_.countText(*variable) +
                               "\" data-variable-frequency=\"" +
                               frequencyText(counts_.frequency(*variable)) + "\""
                         : std::string()) +
@@ -254,12 +262,34 @@ double contrastOnWhite(std::string_view colour) {
   return 1.05 / (luminance + 0.05);
 }
 
-float RoseCounts::frequency(std::int32_t count) const {
-  return wfdist::toFrequency(count, observationCount);
+float RoseCounts::frequency(std::int64_t count) const {
+  const std::int64_t whole = observationCount * partsPerObservation;
+  constexpr std::int64_t kInt32 = std::numeric_limits<std::int32_t>::max();
+  if (whole <= kInt32 && count >= 0 && count <= kInt32) {
+    return wfdist::toFrequency(static_cast<std::int32_t>(count), static_cast<std::int32_t>(whole));
+  }
+  return whole == 0 ? 0.0F
+                    : static_cast<float>(static_cast<double>(count) / static_cast<double>(whole));
+}
+
+std::string RoseCounts::countText(std::int64_t count) const {
+  const std::int64_t per = std::max<std::int64_t>(1, partsPerObservation);
+  std::string text = std::to_string(count / per);
+  std::int64_t rest = count % per;
+  if (rest == 0) return text;
+  // The parts as decimals: exact for halves, quarters and eighths, and to
+  // six places for any other part.
+  text += '.';
+  for (int place = 0; place < 6 && rest != 0; ++place) {
+    rest *= 10;
+    text += static_cast<char>('0' + rest / per);
+    rest %= per;
+  }
+  return text;
 }
 
 float RoseCounts::longest() const {
-  std::int32_t most = 0;
+  std::int64_t most = 0;
   for (const PetalCounts& p : petals) most = std::max(most, p.total);
   return frequency(most);
 }

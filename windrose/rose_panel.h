@@ -5,7 +5,9 @@
 // heading, its legend, the layout of its panels) is the caller's.
 //
 // Every frequency is a count divided by the rose's observations, rounded
-// once to single precision. A petal segment of class k runs from the
+// once to single precision. A count may be in parts of an observation
+// (eighths, when a direction is shared between two petals): it is then
+// shown as an exact decimal, 12.5 or 0.375. A petal segment of class k runs from the
 // frequency of the counts of classes 1 to k-1 to that of classes 1 to k, so
 // its outer edge, like the petal's, is one rounded quotient and never a
 // sum of them.
@@ -35,22 +37,27 @@ struct PetalCounts {
   double bearing = 0;                // its centre, degrees clockwise from north
   std::string direction;             // its name in data-direction
   std::string codes;                 // its data-codes, none when empty
-  std::vector<std::int32_t> counts;  // per speed class, slowest first
-  std::int32_t total = 0;            // their sum
+  std::vector<std::int64_t> counts;  // per speed class, slowest first
+  std::int64_t total = 0;            // their sum
 };
 
 // The table a rose is drawn from.
 struct RoseCounts {
   std::int32_t classCount = 1;      // 1 to ClassColours.size()
   std::vector<PetalCounts> petals;  // clockwise, of equal widths
-  std::int32_t calmCount = 0;
+  std::int64_t calmCount = 0;
   // The winds of no one direction; none when the data cannot tell them.
-  std::optional<std::int32_t> variableCount;
+  std::optional<std::int64_t> variableCount;
   // Every observation: the petals', the calms, the variable winds and any
   // that stand in no petal.
-  std::int32_t observationCount = 0;
+  std::int64_t observationCount = 0;
+  // The counts are in parts of an observation: 1 for whole ones, 8 for
+  // eighths.
+  std::int64_t partsPerObservation = 1;
 
-  float frequency(std::int32_t count) const;
+  float frequency(std::int64_t count) const;
+  // A count as an exact decimal: "12", "12.5", "0.375".
+  std::string countText(std::int64_t count) const;
   // The longest petal as a frequency (0 with no observation).
   float longest() const;
 };
@@ -66,6 +73,14 @@ struct RoseView {
   RoseLook look = RoseLook::Alone;
   std::string name;   // in data-panel; none when empty
   std::string title;  // above a panel: its name, or more
+  // The line under a panel's title; by default its observations and its
+  // calm and variable shares, and none for an empty panel.
+  std::optional<std::string> countsLine = std::nullopt;
+  // What an empty panel's frame says.
+  std::string emptyText = "NO OBSERVATIONS";
+  // The spokes of the grid, every so many degrees from north: 30 for
+  // petals of 10 or 30 degrees, 45 for those of 22.5, 45 or 90.
+  std::int32_t spokeDegrees = 30;
 };
 
 // The group of class "rose" for one rose on its own scale.

@@ -60,11 +60,12 @@ version=$(dpkg-deb -f "$deb" Version)
   problem "the changelog's entry is not of version $version: $(head -n 1 <<< "$changelog")"
 grep -q "^ -- $maintainer  " <<< "$changelog" || problem "the changelog's entry is not signed by $maintainer"
 [ -n "$(dpkg-deb -f "$deb" Description)" ] || problem "no description"
-# The C and C++ runtime libraries, and obsimport's gzip and CSV libraries.
+# The C and C++ runtime libraries, obsimport's gzip and CSV libraries, and
+# the SVG and drawing libraries (with GLib) of windclim's PNG and PDF.
 depends=$(dpkg-deb -f "$deb" Depends)
 for dep in $(tr ',' '\n' <<< "$depends" | sed 's/(.*)//; s/ //g'); do
   case $dep in
-    libc6 | libstdc++6 | libgcc-s1 | zlib1g | libcsv3) ;;
+    libc6 | libstdc++6 | libgcc-s1 | zlib1g | libcsv3 | librsvg2-2 | libcairo2 | libglib2.0-0) ;;
     libasan* | libubsan*) [ "${SANITIZED:-0}" = 1 ] || problem "dependency $dep in a build without sanitizers" ;;
     *) problem "unexpected dependency $dep (Depends: $depends)" ;;
   esac

@@ -118,10 +118,20 @@ def colour_of(hex_colour):
 
 
 PATH = re.compile(r"^M \S+ \S+ L \S+ \S+ A (\S+) \S+ 0 0 1 \S+ \S+ L \S+ \S+ A (\S+) ")
+OUTER = re.compile(r"^M \S+ \S+ L (\S+) (\S+) A \S+ \S+ 0 0 1 (\S+) (\S+) ")
 
 
-def check_picture(form, svg_bytes, width, height, rows, blank_ink):
-    """Failures of one rendered picture."""
+def middle_bearing(cx, cy, d):
+    """The compass bearing, in degrees, halfway along a segment's outer arc."""
+    x1, y1, x2, y2 = (float(v) for v in OUTER.match(d).groups())
+    start = math.degrees(math.atan2(x1 - cx, cy - y1))
+    span = (math.degrees(math.atan2(x2 - cx, cy - y2)) - start) % 360
+    return start + span / 2
+
+
+def check_picture(form, svg_bytes, width, height, rows, blank_ink, ink_share=12):
+    """Failures of one rendered picture: at least one pixel in `ink_share`
+    is not white."""
     failures = []
     root = ET.fromstring(svg_bytes)
     want = (round(float(root.get("width"))), round(float(root.get("height"))))
@@ -131,7 +141,7 @@ def check_picture(form, svg_bytes, width, height, rows, blank_ink):
     ink = sum(1 for px in pixels if px != (255, 255, 255))
     print("%s: %dx%d, %d colours, %d of %d pixels not white (blank picture: %d)"
           % (" ".join(form) or "(default)", width, height, len(set(pixels)), ink, len(pixels), blank_ink))
-    if ink < len(pixels) // 12:
+    if ink < len(pixels) // ink_share:
         failures.append("%s: only %d pixels are not white" % (form, ink))
     swatches = {int(r.get("data-class")): r.get("fill") for r in root.iter("%srect" % SVG) if r.get("class") == "swatch"}
     seen = {k: 0 for k in swatches}
@@ -156,7 +166,7 @@ def check_picture(form, svg_bytes, width, height, rows, blank_ink):
             r = (outer + inner) / 2
             if outer - inner < 6 or 2 * r * math.sin(half_width) < 6:
                 continue  # too thin for a pixel clear of the edges
-            bearing = math.radians(int(seg.get("data-direction")) * 10)
+            bearing = math.radians(middle_bearing(cx, cy, seg.get("d")))
             x, y = round(cx + r * math.sin(bearing)), round(cy - r * math.cos(bearing))
             checked += 1
             got = rows[y][x]

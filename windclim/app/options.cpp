@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "windclim/rose/rose_picture.h"
 #include "windclim/tally/text_list.h"
 
 namespace windclim {
@@ -53,6 +54,34 @@ Window windowOf(const std::string& option, const std::string& text,
                 std::optional<Window> (*parse)(std::string_view), const char* expected) {
   if (const auto window = parse(text)) return *window;
   throw UsageError{option + " " + text + ": expected " + expected};
+}
+
+// The picture's format: --format, else the extension of -o, else SVG; an
+// -o whose extension names no format, or another than --format, is refused.
+void parsePictureOptions(RunOptions& o, const std::string& format, const std::string& scale) {
+  // An empty name has no extension.
+  const std::optional<PictureFormat> ofPath = pictureFormatOfPath(o.output);
+  if (!format.empty()) {
+    o.picture = oneOf<PictureFormat>(
+        "--format", format,
+        {{"svg", PictureFormat::Svg}, {"png", PictureFormat::Png}, {"pdf", PictureFormat::Pdf}});
+    if (ofPath && *ofPath != o.picture) {
+      throw UsageError{"-o " + o.output + ": the extension names " + std::string(nameOf(*ofPath)) +
+                       ", --format " + format};
+    }
+  } else if (!o.output.empty()) {
+    if (!ofPath) {
+      throw UsageError{"-o " + o.output +
+                       ": the extension names no picture format (.svg, .png or .pdf); or give "
+                       "--format"};
+    }
+    o.picture = *ofPath;
+  }
+  if (!scale.empty()) {
+    o.scale = oneOf<windrose::PanelScale>(
+        "--scale", scale,
+        {{"own", windrose::PanelScale::Own}, {"shared", windrose::PanelScale::Shared}});
+  }
 }
 
 struct TextOption {
@@ -131,21 +160,34 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
       app.add_subcommand("table", "count the hours of the inputs into a table (text, CSV or JSON)");
   CLI::App* merge =
       app.add_subcommand("merge", "add windclim JSON tables cell by cell (JSON by default)");
-  for (CLI::App* sub : {table, merge}) sub->footer(kFooter);
+  CLI::App* rose = app.add_subcommand(
+      "rose", "draw the wind rose of the inputs (SVG on standard output, or -o FILE.svg|png|pdf)");
+  for (CLI::App* sub : {table, merge, rose}) sub->footer(kFooter);
 
   std::string format, sectors, split, classes, units, calmBelow, years, months, hours, by, station,
       century;
   std::string mergeFormat = "json";
-  table->add_option("input", o.inputs, "cards, compressed records or tables ('-': standard input)")
-      ->required()
-      ->type_name("INPUT...");
+  std::string roseFormat, scale;
+  for (CLI::App* sub : {table, rose}) {
+    sub->add_option("input", o.inputs, "cards, compressed records or tables ('-': standard input)")
+        ->required()
+        ->type_name("INPUT...");
+  }
+  rose->add_option("-o,--output", o.output,
+                   "the picture's file (default: standard output); its extension names the "
+                   "format")
+      ->type_name("FILE");
+  rose->add_option("--format", roseFormat, "svg, png or pdf (default: from -o, else svg)")
+      ->type_name("svg|png|pdf");
+  rose->add_option("--scale", scale, "rings of each panel its own (default) or one for all")
+      ->type_name("own|shared");
   merge->add_option("table", o.inputs, "windclim JSON tables ('-': standard input)")
       ->required()
       ->type_name("TABLE...");
   merge->add_option("--format", mergeFormat, "json (default), text or csv")
       ->type_name("json|text|csv");
+  table->add_option("--format", format, "text (default), csv or json")->type_name("text|csv|json");
   const std::initializer_list<TextOption> tableOptions{
-      {"--format", &format, "text (default), csv or json", "text|csv|json"},
       {"--sectors", &sectors, "direction sectors centred on north (default 16)", "4|8|12|16|36"},
       {"--split", &split, "ten-degree codes into 8 or 16 sectors: by share (default) or centre",
        "proportional|none"},
@@ -168,7 +210,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
        "19|20"},
   };
   for (const TextOption& t : tableOptions) {
-    table->add_option(t.name, *t.value, t.help)->type_name(t.valueName);
+    for (CLI::App* sub : {table, rose})
+      sub->add_option(t.name, *t.value, t.help)->type_name(t.valueName);
   }
   obsimport::GenericCsvOptions& g = o.generic;
   std::string dateParts, speedUnit, delimiter, decimal, skipLines;
@@ -198,7 +241,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
       o.subcommand = Subcommand::Merge;
       format = mergeFormat;
     }
-    const auto given = [&](const char* name) { return table->count(name) > 0; };
+    if (rose->parsed()) {
+      o.subcommand = Subcommand::Rose;
+      parsePictureOptions(o, roseFormat, scale);
+    }
+    const CLI::App* counted = rose->parsed() ? rose : table;
+    const auto given = [&](const char* name) { return counted->count(name) > 0; };
     for (const char* name : {"--sectors", "--split", "--classes", "--units", "--by"}) {
       if (given(name)) o.shapeOptions.push_back(name);
     }
@@ -226,6 +274,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     ParsedClasses parsed = parseClassLimits(limits, o.shape.units);
     if (!parsed.classes) throw UsageError{"--classes " + limits + ": " + parsed.error};
     o.shape.classes = *parsed.classes;
+    if (o.subcommand == Subcommand::Rose && o.shape.classes.count() > maxRoseClasses()) {
+      throw UsageError{"--classes " + limits + ": a rose draws at most " +
+                       std::to_string(maxRoseClasses()) + " speed classes (" +
+                       std::to_string(maxRoseClasses() - 1) + " limits)"};
+    }
     if (!by.empty()) {
       o.shape.by = oneOf<PanelBy>("--by", by,
                                   {{"none", PanelBy::None},
@@ -261,9 +314,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     // The help of the subcommand named before --help, else of the program.
     std::string help = app.help();
     for (int i = 1; i < argc; ++i) {
-      if (std::string_view(argv[i]) == "table") help = table->help();
-      if (std::string_view(argv[i]) == "merge") help = merge->help();
-      if (std::string_view(argv[i]) == "table" || std::string_view(argv[i]) == "merge") break;
+      const std::string_view word = argv[i];
+      if (word == "table") help = table->help();
+      if (word == "merge") help = merge->help();
+      if (word == "rose") help = rose->help();
+      if (word == "table" || word == "merge" || word == "rose") break;
     }
     out << help;
     result.exitStatus = 0;

@@ -1,4 +1,4 @@
-// The command line of windclim: a subcommand (table, merge) and GNU-style
+// The command line of windclim: a subcommand (table, merge, rose) and GNU-style
 // long options, parsed by CLI11.
 #pragma once
 
@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "obsimport/generic_csv.h"
+#include "windclim/rose/picture_format.h"
 #include "windclim/tally/wind_table.h"
+#include "windrose/legend.h"
 
 namespace windclim {
 
-enum class Subcommand { Table, Merge };
+enum class Subcommand { Table, Merge, Rose };
 enum class OutputFormat { Text, Csv, Json };
 
 struct RunOptions {
@@ -26,6 +28,11 @@ struct RunOptions {
   // The columns of a generic CSV, as obsimport names them (its station is
   // --station's).
   obsimport::GenericCsvOptions generic;
+  // rose: the picture's format, the file it goes to (standard output when
+  // empty) and the scales of its panels.
+  PictureFormat picture = PictureFormat::Svg;
+  std::string output;
+  windrose::PanelScale scale = windrose::PanelScale::Own;
   // Options that make a table's shape or choose its hours were given (a
   // table read back keeps its own, and they must agree with it).
   std::vector<std::string> shapeOptions, selectionOptions;

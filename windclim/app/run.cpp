@@ -1,13 +1,19 @@
 #include "windclim/app/run.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "obsimport/record_writer.h"
 #include "windclim/inputs/input_reader.h"
 #include "windclim/output/table_csv.h"
 #include "windclim/output/table_json.h"
 #include "windclim/output/table_report.h"
+#include "windclim/rose/picture_format.h"
+#include "windclim/rose/rose_picture.h"
 #include "windclim/tally/merge.h"
 #include "windclim/tally/text_list.h"
 #include "windrose/calendar.h"
@@ -107,9 +113,46 @@ std::string formatted(const WindTable& table, OutputFormat format) {
   return tableReport(table);
 }
 
+namespace {
+
+int runRose(const RunOptions& options, const WindTable& table, std::ostream& err) {
+  if (table.shape.classes.count() > maxRoseClasses()) {
+    err << "windclim: the table has " << table.shape.classes.count()
+        << " speed classes; a rose draws at most " << maxRoseClasses() << "\n";
+    return 1;
+  }
+  if (options.output.empty() && options.picture != PictureFormat::Svg && ::isatty(STDOUT_FILENO)) {
+    err << "windclim: standard output is a terminal: a " << nameOf(options.picture)
+        << " picture goes to a file (-o FILE) or a pipe\n";
+    return 2;
+  }
+  const PictureBytes picture = pictureIn(roseSvg(table, options.scale), options.picture);
+  if (!picture.error.empty()) {
+    err << "windclim: " << picture.error << "\n";
+    return 1;
+  }
+  // A file named is written under a temporary name beside it and renamed
+  // onto it at the end; a device or FIFO is written in place.
+  obsimport::RecordOutput out;
+  bool written = out.open(options.output);
+  constexpr std::size_t kChunk = 1 << 15;
+  for (std::size_t at = 0; written && at < picture.bytes.size(); at += kChunk) {
+    written = out.write(picture.bytes.data() + at, std::min(kChunk, picture.bytes.size() - at));
+  }
+  if (!written || !out.commit()) {
+    err << "windclim: " << out.error() << "\n";
+    out.abandon();
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int runWindclim(const RunOptions& options, std::ostream& err) {
   TableOutcome outcome = tableOfInputs(options, err);
   if (!outcome.table) return outcome.status;
+  if (options.subcommand == Subcommand::Rose) return runRose(options, *outcome.table, err);
   const std::string text = formatted(*outcome.table, options.format);
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     err << "windclim: standard output: the table could not be written\n";

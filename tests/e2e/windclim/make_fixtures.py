@@ -86,7 +86,7 @@ CARDS = text([card(*h) for h in CARD_HOURS])
 RECORDS = text([record(*h) for h in RECORD_HOURS])
 
 
-def case(name, args, files, redirect=None):
+def case(name, args, files, redirect=None, absent=()):
     folder = os.path.join(HERE, name)
     if os.path.isdir(folder):
         shutil.rmtree(folder)
@@ -96,6 +96,9 @@ def case(name, args, files, redirect=None):
     if redirect:
         with open(os.path.join(folder, "redirect"), "w") as f:
             f.write(redirect + "\n")
+    if absent:
+        with open(os.path.join(folder, "absent"), "w") as f:
+            f.write("".join(n + "\n" for n in absent))
     for file_name, data in files.items():
         with open(os.path.join(folder, "files", file_name), "wb") as f:
             f.write(data.encode("ascii"))
@@ -160,6 +163,26 @@ def cases(windclim):
          {"winter.json": winter, "winter.crd": CARDS})
     case("usage_selection_on_tables", ["table", "--years", "1988-1988", "winter.json"],
          {"winter.json": winter})
+    # The rose: 16 sectors split codes into eighths; 8 sectors by season to
+    # a file, in knots, beside a table read back; the file named is kept
+    # when the run fails.
+    # Codes 1, 3 and 8 straddle edges of the 16 sectors: 1 is 5/8 N and 3/8 NNE.
+    split = text([record("2305088041500", "01", " 12"), record("2305088041503", "03", " 25"),
+                  record("2305088041506", "08", "  7")])
+    case("rose_svg_eighths", ["rose", "winter.crd", "march.cmp", "split.cmp"],
+         dict(both, **{"split.cmp": split}))
+    case("rose_file_by_season", ["rose", "--by", "season", "--sectors", "8", "--units", "knots",
+                                 "-o", "rose.svg", "winter.crd", "march.json"],
+         {"winter.crd": CARDS,
+          "march.json": table_json(windclim, ["--by", "season", "--sectors", "8", "--units",
+                                              "knots"], {"m.cmp": RECORDS})})
+    case("rose_fail_keeps_file", ["rose", "-o", "rose.svg", "winter.crd", "absent.crd"],
+         dict(both, **{"rose.svg": "an older picture\n"}))
+    case("usage_rose_extension", ["rose", "-o", "rose.txt", "winter.crd"], both,
+         absent=["rose.txt"])
+    case("usage_rose_format_differs", ["rose", "--format", "pdf", "-o", "rose.png", "winter.crd"],
+         both, absent=["rose.png"])
+    case("usage_rose_classes", ["rose", "--classes", "1,2,3,4,5,6", "winter.crd"], both)
 
 
 def record_outputs(windclim):
@@ -172,8 +195,26 @@ def record_outputs(windclim):
         stdout = subprocess.PIPE
         if os.path.exists(os.path.join(folder, "redirect")):
             stdout = open("/dev/full", "wb")
-        run = subprocess.run([windclim, *args], cwd=os.path.join(folder, "files"),
-                             stdout=stdout, stderr=subprocess.PIPE)
+        # The run in a copy of files/: what it writes or changes there is
+        # expected/.
+        scratch = os.path.join(HERE, ".scratch")
+        shutil.rmtree(scratch, ignore_errors=True)
+        shutil.copytree(os.path.join(folder, "files"), scratch)
+        run = subprocess.run([windclim, *args], cwd=scratch, stdout=stdout, stderr=subprocess.PIPE)
+        shutil.rmtree(os.path.join(folder, "expected"), ignore_errors=True)
+        for file_name in sorted(os.listdir(scratch)):
+            with open(os.path.join(scratch, file_name), "rb") as f:
+                data = f.read()
+            given = os.path.join(folder, "files", file_name)
+            named = file_name in args and args[args.index(file_name) - 1] == "-o"
+            if os.path.exists(given) and not named:
+                with open(given, "rb") as f:
+                    if f.read() == data:
+                        continue
+            os.makedirs(os.path.join(folder, "expected"), exist_ok=True)
+            with open(os.path.join(folder, "expected", file_name), "wb") as f:
+                f.write(data)
+        shutil.rmtree(scratch)
         if stdout is not subprocess.PIPE:
             stdout.close()
             run.stdout = b""
