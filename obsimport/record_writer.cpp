@@ -149,10 +149,19 @@ bool RecordOutput::flush() {
   return true;
 }
 
-bool RecordOutput::write(const char* record, std::size_t size) {
+bool RecordOutput::write(const char* bytes, std::size_t size) {
   if (!error_.empty()) return false;
-  if (used_ + size > sizeof buffer_ && !flush()) return false;
-  std::memcpy(buffer_ + used_, record, size);
+  // Bytes of any size: what does not fit in the buffer goes through it in
+  // pieces.
+  while (used_ + size > sizeof buffer_) {
+    const std::size_t part = sizeof buffer_ - used_;
+    std::memcpy(buffer_ + used_, bytes, part);
+    used_ += part;
+    bytes += part;
+    size -= part;
+    if (!flush()) return false;
+  }
+  std::memcpy(buffer_ + used_, bytes, size);
   used_ += size;
   return true;
 }

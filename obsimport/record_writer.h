@@ -30,7 +30,8 @@ class RecordOutput {
   // path cannot be written or the temporary file cannot be made.
   bool open(const std::string& path);
   // False, with `error()`, when the output has failed.
-  bool write(const char* record, std::size_t size);
+  // Bytes of any size; false, with `error()`, when the output fails.
+  bool write(const char* bytes, std::size_t size);
   // Writes what is buffered and, for a file, renames it into place.
   bool commit();
   // Drops a file begun; standard output or a node written in place gets
