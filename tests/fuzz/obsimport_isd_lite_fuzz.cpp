@@ -75,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     knots = obsimport::knotsFrom(obsimport::Decimal{f[8], 1, false},
                                  obsimport::SpeedUnit::MetresPerSecond);
   obsimport::setWind(expected, direction, knots);
+  // The wind as the line gives it: whole degrees, tenths of m/s.
+  if (direction) expected.source.degrees = int(f[7]);
+  if (knots) expected.source.speed = obsimport::Decimal{f[8], 1, false};
   if (given(f[4]))
     expected.temperature = obsimport::fahrenheitFrom(obsimport::Decimal{f[4], 1, false},
                                                      obsimport::TemperatureUnit::Celsius);

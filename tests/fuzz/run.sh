@@ -20,6 +20,9 @@ cmake --build --preset fuzz
 
 build=build/fuzz
 mkdir -p "$build/findings"
+# The memory limit is for what a target holds, not for AddressSanitizer's
+# quarantine of freed blocks, which by default may grow to 256 MiB by itself.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=64}
 failed=()
 for exe in "$build"/tests/fuzz/*_fuzz; do
   [ -x "$exe" ] || continue
