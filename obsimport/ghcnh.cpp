@@ -19,6 +19,7 @@ constexpr std::string_view kHeaders[] = {
     "Station_ID|Station_name|Year|Month|Day|Hour|Minute|",    // v1.0.1
     "STATION|Station_name|DATE|Year|Month|Day|Hour|Minute|",  // v1.1.0
 };
+static_assert(kHeaders[0][0] == 'S' && kHeaders[1][0] == 'S');
 
 std::string_view withoutMark(std::string_view line) {
   if (line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
@@ -27,7 +28,7 @@ std::string_view withoutMark(std::string_view line) {
 }
 
 // A month, day, hour or minute: one or two digits (`1` and `01` alike).
-int timePart(std::string_view text) {
+[[gnu::always_inline]] inline int timePart(std::string_view text) {
   return text.size() <= 2 ? digitsValue(text) : -1;
 }
 
@@ -52,6 +53,8 @@ int layerNumber(std::string_view name, std::string_view prefix) {
 }  // namespace
 
 bool looksLikeGhcnhHeader(std::string_view line) {
+  // every header starts with its mark or with an S; most rows do not
+  if (line.empty() || (line[0] != 'S' && line[0] != kByteOrderMark[0])) return false;
   line = withoutMark(line);
   for (std::string_view header : kHeaders)
     if (line.substr(0, header.size()) == header) return true;
@@ -145,7 +148,7 @@ std::string_view GhcnhReader::goodValue(const Element& e) const {
 }
 
 int GhcnhReader::stationOf(std::string_view id, std::string_view name) {
-  if (id != lastId_ || name != lastName_) {
+  if (!sameText(id, lastId_) || !sameText(name, lastName_)) {
     lastId_.assign(id);
     lastName_.assign(name);
     lastStation_ = ghcnhStation(id, name);
@@ -217,12 +220,12 @@ void GhcnhReader::readWind(Report& report) const {
 
   // The source's own wind: the speed's decimal m/s as written, the degrees.
   SourceWind& source = f.source;
-  if (knots) source.speed = parseDecimal(speed);
+  if (knots) source.speed = ghcnhDecimal(speed);
   source.calm = !speedFailed && (speedLetter == 'C' || directionLetter == 'C');
   const std::string_view direction = directionFailed ? std::string_view{} : text(direction_.value);
-  source.variable =
-      !directionFailed && (speedLetter == 'V' || directionLetter == 'V' || direction == "VRB" ||
-                           (!direction.empty() && isGhcnh999(direction)));
+  source.variable = !directionFailed &&
+                    (speedLetter == 'V' || directionLetter == 'V' || sameText(direction, "VRB") ||
+                     (!direction.empty() && isGhcnh999(direction)));
   const std::optional<int> code =
       direction.empty() || source.variable ? std::nullopt : ghcnhDirection(direction);
   if (code) source.degrees = ghcnhDegrees(direction);
@@ -246,9 +249,11 @@ void GhcnhReader::readSky(Report& report) const {
     if (text(layer.cover.value).empty()) continue;
     if (layer.summation) {
       const std::string_view sourceText = text(layer.cover.source);
-      const int source = sourceText == "343"   ? 343
-                         : sourceText == "344" ? 344
-                                               : ghcnhSource(sourceText);
+      // the usual text, `343` or `344`, read at once
+      const bool usual = sourceText.size() == 3 && sourceText[0] == '3' && sourceText[1] == '4';
+      const int source = usual && (sourceText[2] == '3' || sourceText[2] == '4')
+                             ? 340 + (sourceText[2] - '0')
+                             : ghcnhSource(sourceText);
       if (source != 343 && source != 344) continue;
     }
     const auto cover = ghcnhCover(goodValue(layer.cover));

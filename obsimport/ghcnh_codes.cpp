@@ -62,7 +62,8 @@ char ghcnhMeasurementLetter(std::string_view code) {
 bool isGhcnhTypeNeverUsed(std::string_view reportType) {
   std::string_view t = trimBlanks(reportType.substr(0, reportType.find('_')));
   for (std::string_view never : {"FM16", "FM-16", "SOD", "SOM"})
-    if (t.substr(0, never.size()) == never && (t.size() == never.size() || t[never.size()] == '-'))
+    if (t.size() >= never.size() && sameText(t.substr(0, never.size()), never) &&
+        (t.size() == never.size() || t[never.size()] == '-'))
       return true;
   return false;
 }
@@ -75,7 +76,7 @@ std::optional<GhcnhCover> ghcnhCover(std::string_view code) {
   const int oktas = digitsValue(code.substr(colon + 1));
   if (oktas < 0 || oktas > 9) return std::nullopt;
   const std::string_view kind = code.substr(0, colon);
-  return GhcnhCover{oktas, kind == "BKN" || kind == "OVC" || kind == "VV"};
+  return GhcnhCover{oktas, sameText(kind, "BKN") || sameText(kind, "OVC") || sameText(kind, "VV")};
 }
 
 int ghcnhStation(std::string_view id, std::string_view name) {

@@ -32,6 +32,13 @@ bool ghcnhTenths(std::string_view text, int& tenths) {
   return true;
 }
 
+std::optional<Decimal> ghcnhDecimal(std::string_view text) {
+  int t;
+  if (!ghcnhTenths(text, t)) return parseDecimal(text);
+  const bool tenths = text.size() >= 2 && text[text.size() - 2] == '.';
+  return tenths ? Decimal{t, 1, false} : Decimal{t / 10, 0, false};
+}
+
 std::optional<int> ghcnhKnots(std::string_view text) {
   int t;
   if (ghcnhTenths(text, t) && t >= 0 && t <= 9999) return orMissing(fast_isd::knotsOfTenths(t));
@@ -48,7 +55,7 @@ std::optional<int> ghcnhDirection(std::string_view text) {
 }
 
 std::optional<int> ghcnhDegrees(std::string_view text) {
-  const auto d = parseDecimal(text);
+  const auto d = ghcnhDecimal(text);
   return d ? wholeDegrees(*d) : std::nullopt;
 }
 

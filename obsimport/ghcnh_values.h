@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "obsimport/decimal.h"
 #include "obsimport/rules.h"
 
 namespace obsimport {
@@ -16,6 +17,9 @@ namespace obsimport {
 // The value in tenths of `[+-]digits[.digit]` with at most 7 digits before
 // the point; false for any other text.
 bool ghcnhTenths(std::string_view text, int& tenths);
+
+// The text as a decimal number, as `parseDecimal` reads it.
+std::optional<Decimal> ghcnhDecimal(std::string_view text);
 
 std::optional<int> ghcnhKnots(std::string_view metresPerSecond);
 // The direction code, and whether the text is the number 999 (variable).

@@ -27,7 +27,7 @@ class PipeFields {
   [[gnu::always_inline]] std::string_view field(std::size_t i) const {
     const std::size_t begin = i == 0 ? 0 : ends_[i - 1] + 1;
     const std::size_t end = i < pipes_ ? ends_[i] : line_.size();
-    return line_.substr(begin, end - begin);
+    return std::string_view(line_.data() + begin, end - begin);  // begin <= end <= size
   }
 
  private:

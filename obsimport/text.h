@@ -1,6 +1,7 @@
 // Small helpers on character ranges shared by the readers.
 #pragma once
 
+#include <cstring>
 #include <string_view>
 
 namespace obsimport {
@@ -19,6 +20,12 @@ inline std::string_view trimBlanks(std::string_view s) {
 inline std::string_view withoutByteOrderMark(std::string_view s) {
   if (s.substr(0, 3) == "\xEF\xBB\xBF") s.remove_prefix(3);
   return s;
+}
+
+// Whether two texts are the same; a comparison with a literal is done in
+// place, without a call.
+[[gnu::always_inline]] inline bool sameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
 }
 
 inline bool allDigits(std::string_view s) {

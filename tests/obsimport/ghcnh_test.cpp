@@ -64,6 +64,8 @@ TEST(GhcnhValuesTest, EveryReadingIsItsDecimalRule) {
   for (const std::string& t : texts) {
     const auto d = parseDecimal(t);
     const std::optional<int> none;
+    ASSERT_EQ(ghcnhDecimal(t), d) << t;
+    ASSERT_EQ(ghcnhDegrees(t), d ? wholeDegrees(*d) : none) << t;
     ASSERT_EQ(ghcnhKnots(t), d ? knotsFrom(*d, SpeedUnit::MetresPerSecond) : none) << t;
     ASSERT_EQ(ghcnhDirection(t), d ? directionCode(*d) : none) << t;
     ASSERT_EQ(isGhcnh999(t), d && wholeValue(*d) == 999) << t;
@@ -288,6 +290,10 @@ TEST(GhcnhReaderTest, RecognisesBothHeaders) {
   EXPECT_TRUE(looksLikeGhcnhHeader("\xEF\xBB\xBF" + Rows(true).header()));
   EXPECT_FALSE(looksLikeGhcnhHeader("Station_ID,Station_name,Year,Month,Day,Hour,Minute,"));
   EXPECT_FALSE(looksLikeGhcnhHeader("USW00013967|OKLAHOMA CY|2024|01|01|02|00|"));
+  // a row whose first byte is that of a header or of the mark
+  EXPECT_FALSE(looksLikeGhcnhHeader("SWE00012345|STOCKHOLM|2024|01|01|02|00|"));
+  EXPECT_FALSE(looksLikeGhcnhHeader("\xEF\xBB\xBFUSW00013967|OKLAHOMA CY|2024|01|01|02|00|"));
+  EXPECT_FALSE(looksLikeGhcnhHeader(""));
 }
 
 TEST(GhcnhReaderTest, WindInEverySpelling) {
