@@ -1,11 +1,11 @@
 #include "windclim/app/options.h"
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <initializer_list>
 #include <limits>
 #include <utility>
 
+#include "windclim/app/option_values.h"
 #include "windclim/rose/rose_picture.h"
 #include "windclim/tally/text_list.h"
 
@@ -22,33 +22,6 @@ constexpr const char* kDescription =
 constexpr const char* kFooter =
     "Exit status: 0 when the output was written, 1 when an input failed or the\n"
     "output could not be written, 2 for a usage error. See windclim(1).";
-
-struct UsageError {
-  std::string message;
-};
-
-template <class T>
-T oneOf(const std::string& option, const std::string& text,
-        std::initializer_list<std::pair<const char*, T>> choices) {
-  std::string names;
-  for (const auto& [name, value] : choices) {
-    if (text == name) return value;
-    appendItem(names, name, ", ");
-  }
-  throw UsageError{option + " " + text + ": expected one of " + names};
-}
-
-std::int32_t numberOf(const std::string& option, const std::string& text, std::int32_t low,
-                      std::int32_t high) {
-  std::int32_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size() || text.empty() || value < low ||
-      value > high) {
-    throw UsageError{option + " " + text + ": expected a number of " + std::to_string(low) +
-                     " to " + std::to_string(high)};
-  }
-  return value;
-}
 
 Window windowOf(const std::string& option, const std::string& text,
                 std::optional<Window> (*parse)(std::string_view), const char* expected) {
@@ -162,13 +135,27 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
       app.add_subcommand("merge", "add windclim JSON tables cell by cell (JSON by default)");
   CLI::App* rose = app.add_subcommand(
       "rose", "draw the wind rose of the inputs (SVG on standard output, or -o FILE.svg|png|pdf)");
-  for (CLI::App* sub : {table, merge, rose}) sub->footer(kFooter);
+  CLI::App* runway = app.add_subcommand(
+      "runway", "runway wind coverage of the inputs for crosswind limits (text, CSV or JSON)");
+  CLI::App* tab = app.add_subcommand(
+      "tab", "write the inputs' wind climate as a sector-wise frequency table file");
+  CLI::App* weibull =
+      app.add_subcommand("weibull", "fit Weibull scale and shape per sector and for all sectors");
+  CLI::App* stats = app.add_subcommand(
+      "stats", "summary statistics: shares, mean and percentile speeds, the resultant wind");
+  // The subcommands that count the hours of their inputs.
+  const std::initializer_list<CLI::App*> counting{table, rose, runway, tab, weibull, stats};
+  for (CLI::App* sub : {table, merge, rose, runway, tab, weibull, stats}) sub->footer(kFooter);
+  addRunwayOptions(*runway, o.runway);
+  addTabOptions(*tab, o.tab);
+  addWeibullOptions(*weibull, o.weibull);
+  addStatsOptions(*stats, o.stats);
 
   std::string format, sectors, split, classes, units, calmBelow, years, months, hours, by, station,
       century;
   std::string mergeFormat = "json";
   std::string roseFormat, scale;
-  for (CLI::App* sub : {table, rose}) {
+  for (CLI::App* sub : counting) {
     sub->add_option("input", o.inputs, "cards, compressed records or tables ('-': standard input)")
         ->required()
         ->type_name("INPUT...");
@@ -210,7 +197,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
        "19|20"},
   };
   for (const TextOption& t : tableOptions) {
-    for (CLI::App* sub : {table, rose})
+    for (CLI::App* sub : counting)
       sub->add_option(t.name, *t.value, t.help)->type_name(t.valueName);
   }
   obsimport::GenericCsvOptions& g = o.generic;
@@ -227,13 +214,15 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
       {"--decimal", &decimal, "decimal mark of the numbers; not the delimiter (default .)", ".|,"},
       {"--skip-lines", &skipLines, "lines before the header row", "N"},
   };
-  for (const TextOption& t : genericOptions) {
-    table->add_option(t.name, *t.value, t.help)->type_name(t.valueName)->group("Generic CSV");
+  for (CLI::App* sub : counting) {
+    for (const TextOption& t : genericOptions) {
+      sub->add_option(t.name, *t.value, t.help)->type_name(t.valueName)->group("Generic CSV");
+    }
+    sub->add_option("--missing", g.missing, "a text that means missing (repeatable)")
+        ->allow_extra_args(false)
+        ->type_name("TEXT")
+        ->group("Generic CSV");
   }
-  table->add_option("--missing", g.missing, "a text that means missing (repeatable)")
-      ->allow_extra_args(false)
-      ->type_name("TEXT")
-      ->group("Generic CSV");
 
   try {
     app.parse(argc, argv);
@@ -245,7 +234,18 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
       o.subcommand = Subcommand::Rose;
       parsePictureOptions(o, roseFormat, scale);
     }
-    const CLI::App* counted = rose->parsed() ? rose : table;
+    const std::initializer_list<std::pair<CLI::App*, Subcommand>> answers{
+        {runway, Subcommand::Runway},
+        {tab, Subcommand::Tab},
+        {weibull, Subcommand::Weibull},
+        {stats, Subcommand::Stats}};
+    for (const auto& [sub, name] : answers) {
+      if (sub->parsed()) o.subcommand = name;
+    }
+    CLI::App* counted = table;
+    for (CLI::App* sub : counting) {
+      if (sub->parsed()) counted = sub;
+    }
     const auto given = [&](const char* name) { return counted->count(name) > 0; };
     for (const char* name : {"--sectors", "--split", "--classes", "--units", "--by"}) {
       if (given(name)) o.shapeOptions.push_back(name);
@@ -256,6 +256,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     o.format = oneOf<OutputFormat>(
         "--format", format.empty() ? "text" : format,
         {{"text", OutputFormat::Text}, {"csv", OutputFormat::Csv}, {"json", OutputFormat::Json}});
+    // The wind-energy answers count twelve sectors unless told otherwise.
+    if (o.subcommand == Subcommand::Tab || o.subcommand == Subcommand::Weibull) {
+      o.shape.sectors = 12;
+    }
     if (!sectors.empty()) o.shape.sectors = numberOf("--sectors", sectors, 0, 360);
     if (!isSectorCount(o.shape.sectors)) {
       throw UsageError{"--sectors " + sectors + ": expected one of 4, 8, 12, 16, 36"};
@@ -309,16 +313,25 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     if (!station.empty()) o.selection.station = numberOf("--station", station, 0, 99999);
     if (!century.empty())
       o.century = oneOf<std::int32_t>("--century", century, {{"19", 19}, {"20", 20}});
-    genericOptionsOf(*table, dateParts, speedUnit, delimiter, decimal, skipLines, o);
+    genericOptionsOf(*counted, dateParts, speedUnit, delimiter, decimal, skipLines, o);
+    if (runway->parsed()) checkRunwayOptions(*runway, o);
+    if (tab->parsed()) checkTabOptions(*tab, o);
+    if (weibull->parsed()) checkWeibullOptions(*weibull, o);
+    if (stats->parsed()) checkStatsOptions(*stats, o);
+    o.keepSample = o.subcommand == Subcommand::Runway || o.subcommand == Subcommand::Weibull ||
+                   o.subcommand == Subcommand::Stats;
   } catch (const CLI::CallForHelp&) {
     // The help of the subcommand named before --help, else of the program.
     std::string help = app.help();
     for (int i = 1; i < argc; ++i) {
-      const std::string_view word = argv[i];
-      if (word == "table") help = table->help();
-      if (word == "merge") help = merge->help();
-      if (word == "rose") help = rose->help();
-      if (word == "table" || word == "merge" || word == "rose") break;
+      const CLI::App* named = nullptr;
+      for (CLI::App* sub : {table, merge, rose, runway, tab, weibull, stats}) {
+        if (sub->get_name() == argv[i]) named = sub;
+      }
+      if (named) {
+        help = named->help();
+        break;
+      }
     }
     out << help;
     result.exitStatus = 0;

@@ -1,4 +1,5 @@
-// The command line of windclim: a subcommand (table, merge, rose) and GNU-style
+// The command line of windclim: a subcommand (table, merge, rose, runway, tab,
+// weibull, stats) and GNU-style
 // long options, parsed by CLI11.
 #pragma once
 
@@ -9,13 +10,17 @@
 #include <vector>
 
 #include "obsimport/generic_csv.h"
+#include "windclim/app/runway_command.h"
+#include "windclim/app/stats_command.h"
+#include "windclim/app/tab_command.h"
+#include "windclim/app/weibull_command.h"
 #include "windclim/rose/picture_format.h"
 #include "windclim/tally/wind_table.h"
 #include "windrose/legend.h"
 
 namespace windclim {
 
-enum class Subcommand { Table, Merge, Rose };
+enum class Subcommand { Table, Merge, Rose, Runway, Tab, Weibull, Stats };
 enum class OutputFormat { Text, Csv, Json };
 
 struct RunOptions {
@@ -33,6 +38,14 @@ struct RunOptions {
   PictureFormat picture = PictureFormat::Svg;
   std::string output;
   windrose::PanelScale scale = windrose::PanelScale::Own;
+  // The answers' own options.
+  RunwayOptions runway;
+  TabOptions tab;
+  WeibullOptions weibull;
+  StatsOptions stats;
+  // The count keeps each panel's sample of exact winds (the answers that
+  // need each hour's own wind).
+  bool keepSample = false;
   // Options that make a table's shape or choose its hours were given (a
   // table read back keeps its own, and they must agree with it).
   std::vector<std::string> shapeOptions, selectionOptions;

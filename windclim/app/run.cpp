@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "obsimport/record_writer.h"
+#include "windclim/app/standard_output.h"
 #include "windclim/inputs/input_reader.h"
 #include "windclim/output/table_csv.h"
 #include "windclim/output/table_json.h"
@@ -152,13 +153,23 @@ int runRose(const RunOptions& options, const WindTable& table, std::ostream& err
 int runWindclim(const RunOptions& options, std::ostream& err) {
   TableOutcome outcome = tableOfInputs(options, err);
   if (!outcome.table) return outcome.status;
-  if (options.subcommand == Subcommand::Rose) return runRose(options, *outcome.table, err);
-  const std::string text = formatted(*outcome.table, options.format);
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    err << "windclim: standard output: the table could not be written\n";
-    return 1;
+  const WindTable& table = *outcome.table;
+  switch (options.subcommand) {
+    case Subcommand::Rose:
+      return runRose(options, table, err);
+    case Subcommand::Runway:
+      return runRunway(options, table, err);
+    case Subcommand::Tab:
+      return runTab(options, table, err);
+    case Subcommand::Weibull:
+      return runWeibull(options, table, err);
+    case Subcommand::Stats:
+      return runStats(options, table, err);
+    case Subcommand::Table:
+    case Subcommand::Merge:
+      break;
   }
-  return 0;
+  return writeStandardOutput(formatted(table, options.format), "the table", err);
 }
 
 }  // namespace windclim

@@ -16,6 +16,7 @@
 #include "windclim/tally/speed.h"
 #include "windclim/tally/speed_classes.h"
 #include "windclim/tally/wind_hour.h"
+#include "windclim/tally/wind_sample.h"
 
 namespace windclim {
 
@@ -72,6 +73,9 @@ struct WindTable {
   DirectionResolution resolution = DirectionResolution::TenDegreeCodes;
   std::optional<Speed> maxSpeed;
   std::vector<PanelCounts> panels;
+  // One a panel, in the order of panels, when the hours were counted from
+  // observations with their sample kept (Tally's keepSample); else empty.
+  std::vector<WindSample> samples;
 };
 
 // "1988-02-27T00".

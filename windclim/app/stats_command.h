@@ -1,0 +1,27 @@
+// `windclim stats`: summary statistics: shares, mean and percentile speeds, the resultant wind.
+#pragma once
+
+#include <ostream>
+
+#include "windclim/tally/wind_table.h"
+
+namespace CLI {
+class App;
+}
+
+namespace windclim {
+
+struct RunOptions;
+
+// The options of the subcommand alone (the inputs, the shape and the
+// selection are the table's).
+struct StatsOptions {};
+
+// Declares the subcommand's own options on it.
+void addStatsOptions(CLI::App& sub, StatsOptions& options);
+// Checks them after the command line is parsed; throws UsageError.
+void checkStatsOptions(const CLI::App& sub, RunOptions& options);
+// The answer from the table of the inputs, written on standard output; the exit status.
+int runStats(const RunOptions& options, const WindTable& table, std::ostream& err);
+
+}  // namespace windclim
