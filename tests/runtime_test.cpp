@@ -664,7 +664,8 @@ TEST(ConsoleDelivery, CollectedRecordsGoOutBeforeStandardErrorSharingTheirFile) 
         rt.formattedWrite(6, kWindSpeedLine);
         rt.formattedWrite(8, kPage, std::int32_t{93721});  // the ERR device
         rt.formattedWrite(6, kOver);
-        rt.reportError(recio::ErrorCode::EndOfFile, recio::Statement::Read, "CON");
+        std::int32_t n = 0;
+        rt.formattedRead(5, kI5, false, n);  // standard input is empty
       },
       {"ERR"});
   ::close(both);
