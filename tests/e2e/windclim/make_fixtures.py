@@ -15,6 +15,9 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # nothing is left beside the cases
+sys.path.insert(0, os.path.dirname(HERE))
+from fixtures import text, with_columns, write_case  # noqa: E402
 
 
 def card(time, direction, speed):
@@ -55,10 +58,6 @@ RECORD_HOURS = [
 ]
 
 
-def text(lines, end="\r\n"):
-    return "".join(line + end for line in lines)
-
-
 # An ISD full-format line of 2020-01-01 at HH:00 with the wind group of
 # columns 61-70 (direction, quality, type, speed in tenths of m/s, quality).
 ISD_LINE = ("0108720999098762020010100534+40167-105167FM-15+1541KXYZ V0201901N007119999919N016093199"
@@ -66,8 +65,7 @@ ISD_LINE = ("0108720999098762020010100534+40167-105167FM-15+1541KXYZ V0201901N00
 
 
 def isd(hour, wind):
-    line = ISD_LINE[:23] + "%02d00" % hour + ISD_LINE[27:]
-    return line[:60] + wind + line[70:]
+    return with_columns(with_columns(ISD_LINE, 24, "%02d00" % hour), 61, wind)
 
 
 # Every kind of hour in the full format's spellings: directional, type V,
@@ -82,26 +80,13 @@ ISD_LITE = text(["2020 01 01 %02d -9999 -9999 -9999 %s -9999 -9999 -9999" % (h, 
 GENERIC = text(["time;dir;speed", "2020-01-01T00:00;190;14,5", "2020-01-01T01:00;0;0",
                 "2020-01-01T02:00;90;0,2", "2020-01-01T03:00;NA;5"], end="\n")
 
-CARDS = text([card(*h) for h in CARD_HOURS])
-RECORDS = text([record(*h) for h in RECORD_HOURS])
+CARDS = text([card(*h) for h in CARD_HOURS], end="\r\n")
+RECORDS = text([record(*h) for h in RECORD_HOURS], end="\r\n")
 
 
 def case(name, args, files, redirect=None, absent=()):
-    folder = os.path.join(HERE, name)
-    if os.path.isdir(folder):
-        shutil.rmtree(folder)
-    os.makedirs(os.path.join(folder, "files"))
-    with open(os.path.join(folder, "args"), "w") as f:
-        f.write("".join(a + "\n" for a in args))
-    if redirect:
-        with open(os.path.join(folder, "redirect"), "w") as f:
-            f.write(redirect + "\n")
-    if absent:
-        with open(os.path.join(folder, "absent"), "w") as f:
-            f.write("".join(n + "\n" for n in absent))
-    for file_name, data in files.items():
-        with open(os.path.join(folder, "files", file_name), "wb") as f:
-            f.write(data.encode("ascii"))
+    write_case(os.path.join(HERE, name), args, files, redirect=redirect + "\n" if redirect else None,
+               absent=absent, fresh=True)
 
 
 def table_json(windclim, args, files):
@@ -168,7 +153,7 @@ def cases(windclim):
     # when the run fails.
     # Codes 1, 3 and 8 straddle edges of the 16 sectors: 1 is 5/8 N and 3/8 NNE.
     split = text([record("2305088041500", "01", " 12"), record("2305088041503", "03", " 25"),
-                  record("2305088041506", "08", "  7")])
+                  record("2305088041506", "08", "  7")], end="\r\n")
     case("rose_svg_eighths", ["rose", "winter.crd", "march.cmp", "split.cmp"],
          dict(both, **{"split.cmp": split}))
     case("rose_file_by_season", ["rose", "--by", "season", "--sectors", "8", "--units", "knots",
