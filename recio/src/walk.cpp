@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "recio/bytes.h"
 #include "recio/edit.h"
 #include "recio/field.h"
 
@@ -116,9 +117,9 @@ class ReadSink {
 bool plainInteger(std::string_view columns, std::int32_t& dest) {
   std::int32_t value = 0;
   for (const char c : columns) {
-    const unsigned digit = unsigned(c) - unsigned('0');
+    const unsigned digit = bytes::digitValue(c);
     if (digit < 10) value = value * 10 + std::int32_t(digit);
-    else if (c != ' ' && c != '\t') return false;
+    else if (!bytes::isBlank(c)) return false;
   }
   dest = value;
   return true;
