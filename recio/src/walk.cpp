@@ -8,15 +8,8 @@
 
 namespace recio::detail {
 
-char* WriteWalk::fieldSpace(std::size_t width) {
-  flushPending();
-  const std::size_t at = record_.size();
-  record_.resize(at + width);
-  return record_.data() + at;
-}
-
 void WriteWalk::putInteger(std::int32_t v) {
-  const Item& f = cursor_.nextField(*this);
+  const Item& f = layout_.nextField();
   if (f.kind == ItemKind::Integer) {
     editInteger({fieldSpace(f.width), f.width}, v, f.digits);
   } else if (f.kind == ItemKind::Text) {
@@ -29,7 +22,7 @@ void WriteWalk::putInteger(std::int32_t v) {
 }
 
 void WriteWalk::putReal(float v) {
-  const Item& f = cursor_.nextField(*this);
+  const Item& f = layout_.nextField();
   if (f.kind == ItemKind::Real) {
     editReal({fieldSpace(f.width), f.width}, v, f.digits);
   } else if (f.kind == ItemKind::Text) {
@@ -42,7 +35,7 @@ void WriteWalk::putReal(float v) {
 }
 
 void WriteWalk::putText(std::string_view v) {
-  const Item& f = cursor_.nextField(*this);
+  const Item& f = layout_.nextField();
   if (f.kind != ItemKind::Text) throw Failure{ErrorCode::TextFieldExpected};
   editText({fieldSpace(f.width), f.width}, v);
 }
@@ -62,8 +55,8 @@ void WriteWalk::put(const Value& v) {
 }
 
 void WriteWalk::finish() {
-  cursor_.finish(*this);
-  recordEnd();
+  layout_.finish();
+  layout_.recordEnd();
 }
 
 namespace {

@@ -13,8 +13,9 @@
 //   #endif
 //
 // Wider vectors are chosen at run time, where the processor has them, only
-// where that has been measured to pay: today the card scan of wfdist
-// (AVX2), whose kernels are all tested against each other. A vector branch
+// where that has been measured to pay: today the card scan of wfdist, whose
+// AVX2 kernel takes a file of plain cards in memory in about four fifths of
+// the time of the SSE2 one; its kernels are all tested against each other. A vector branch
 // is written only here, never under __SSE2__ or a header of intrinsics of
 // its own.
 #pragma once
