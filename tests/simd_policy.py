@@ -19,7 +19,8 @@ POLICY = "recio/include/recio/simd.h"
 # Run-time dispatch to wider kernels, each measured to pay.
 DISPATCH = {"wfdist/card_scan.cpp"}
 # Sources not yet under the rule: the pipe splitter still tests __SSE2__
-# itself.
+# itself. Bringing one under it is its #if lines made WEATHEROBS_SSE2 and its
+# intrinsics header recio/simd.h; this check then asks for its name to go.
 NOT_YET = {"obsimport/pipe_fields.cpp"}
 FOLDERS = ["recio", "wfdist", "sfobex", "obsimport", "windrose", "windclim", "tests", "bench"]
 
@@ -45,10 +46,14 @@ def main():
     seen = set()
     for rel, path in sources(root):
         seen.add(rel)
-        if rel == POLICY or rel in NOT_YET:
+        if rel == POLICY:
             continue
         with open(path, encoding="utf-8", errors="replace") as f:
             text = f.read()
+        if rel in NOT_YET:
+            if not TARGET_MACRO.search(text) and not INTRINSICS.search(text):
+                failures.append(f"{rel}: under the rule now; take it off NOT_YET in this check")
+            continue
         if TARGET_MACRO.search(text):
             failures.append(f"{rel}: tests a target macro; use WEATHEROBS_SSE2 from {POLICY}")
         if INTRINSICS.search(text):
