@@ -50,8 +50,8 @@ std::string speedsNote(const WindTable& table, WindsFrom from) {
   const std::size_t last = table.shape.classes.count() - 1;
   const std::string units(nameOf(table.shape.units));
   std::string note =
-      "Speeds: the class midpoints (the table has no sample of each hour's wind); the open "
-      "last class " +
+      "Speeds: the class midpoints (the table has no sample of each hour's wind);\n"
+      "  the open last class " +
       classLabel(table.shape.classes, last) + " at " +
       fixedText(inUnits(table, classMidpointMps(table, last)), 2) + " " + units;
   if (classTopMps(table, last) > classBottomMps(table, last)) {

@@ -83,8 +83,8 @@ std::string statsText(const WindTable& table, const StatsAnswer& answer) {
   const std::string units(nameOf(table.shape.units));
   std::string out = tableHeading(table) + speedsNote(table, answer.from) +
                     percentilesNote(answer.from) + "Speeds in " + units +
-                    " over the usable hours (all: calms as 0; a sector: its directional hours); "
-                    "the resultant of the directional hours\n";
+                    " over the usable hours (all: calms as 0; a sector: its hours); the "
+                    "resultant of the directional hours\n";
   for (const StatsPanel& p : answer.panels) {
     out += "\nPanel " + p.key + ": " + countText(p.hoursEighths) + " hours, " +
            countText(p.usableEighths) + " usable; calm " +

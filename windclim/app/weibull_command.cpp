@@ -76,10 +76,10 @@ std::string weibullText(const WindTable& table, const WeibullAnswer& answer) {
   const std::string units(nameOf(table.shape.units));
   std::string out = tableHeading(table) + speedsNote(table, answer.from);
   out +=
-      "Weibull A and k: the fitted distribution has the observed mean of u^3 and the observed "
-      "share of hours above the mean speed; calm hours left out; power density 0.5 rho mean(u^3) "
-      "at rho 1.225 kg/m3; frequencies of the usable hours; fewer than " +
-      std::to_string(kFewestWeibullHours) + " hours: " + kTooFew + "\n";
+      "Fit: A and k give the observed mean of u^3 and share of hours above the mean speed; "
+      "calms left out\n"
+      "Power density: 0.5 rho mean(u^3), rho 1.225 kg/m3; frequencies of the usable hours; " +
+      std::string(kTooFew) + ": fewer than " + std::to_string(kFewestWeibullHours) + "\n";
   for (const WeibullPanel& p : answer.panels) {
     out += "\nPanel " + p.key + ": " + countText(p.usableEighths) + " usable hours, calm " +
            std::to_string(p.calm) + " (" + fixedText(calmPercent(p), 2) + " %)\n";
