@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "windclim/answers/weibull_answer.h"
+#include "windclim/tally/tally.h"
 
 namespace windclim {
 namespace {
@@ -138,9 +139,47 @@ TEST(Weibull, ATenDegreeCodeSharedBetweenSectorsCountsInEachAsTheTableDoes) {
   table.samples[0].winds = {{10, Speed{5, 1, SpeedUnit::MetresPerSecond}, 16}};
   const PanelWinds winds = panelWinds(table, 0, WindsFrom::Sample);
   ASSERT_EQ(winds.sectors[0].size(), 1u);
+  ASSERT_EQ(winds.sectors[1].size(), 1u);
   EXPECT_EQ(winds.sectors[0][0].eighths, 16 * 5);
   EXPECT_EQ(winds.sectors[1][0].eighths, 16 * 3);
   EXPECT_EQ(winds.sectors[1][0].degrees, 10.0);
+}
+
+// The points of a counted sample fall into the sectors and classes exactly
+// as the table counted the hours, for every sector count, both splits, and
+// directions in codes or in whole degrees.
+TEST(Weibull, TheSamplesPointsAreTheTablesCountsBySectorAndClass) {
+  std::mt19937 random(7);
+  for (int trial = 0; trial < 40; ++trial) {
+    TableShape shape = twelveSectors();
+    shape.sectors = kSectorCounts[std::size_t(trial) % kSectorCounts.size()];
+    shape.split = trial % 2 ? Split::None : Split::Proportional;
+    const bool codes = trial % 3 != 0;
+    Tally tally(shape, {}, true);
+    for (int i = 0; i < 300; ++i) {
+      WindHour h;
+      h.time = {2020, 1 + i % 12, 1 + i % 28, i % 24};
+      h.kind = random() % 9 == 0 ? WindKind::Variable : WindKind::Directional;
+      h.tenDegreeResolution = codes;
+      h.directionDegrees = codes ? 10 * (1 + int(random() % 36)) : 1 + int(random() % 360);
+      h.speed = Speed{1 + std::int64_t(random() % 300), 10, SpeedUnit::MetresPerSecond};
+      tally.add(h);
+    }
+    const WindTable table = tally.finish();
+    ASSERT_EQ(windsFromOf(table), WindsFrom::Sample);
+    const PanelWinds winds = panelWinds(table, 0, WindsFrom::Sample);
+    const std::size_t classes = shape.classes.count();
+    std::vector<std::int64_t> counted(table.panels[0].eighths.size(), 0);
+    for (std::size_t s = 0; s < winds.sectors.size(); ++s) {
+      for (const WindPoint& w : winds.sectors[s]) {
+        counted[s * classes + shape.classes.classOf(w.speed)] += w.eighths;
+      }
+    }
+    EXPECT_EQ(counted, table.panels[0].eighths) << "trial " << trial;
+    std::int64_t variable = 0;
+    for (const WindPoint& w : winds.variable) variable += w.eighths;
+    EXPECT_EQ(variable, table.panels[0].variable * kEighths);
+  }
 }
 
 TEST(Weibull, ATableWithoutItsSampleIsFittedAtTheClassMidpoints) {
