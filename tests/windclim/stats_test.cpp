@@ -49,12 +49,25 @@ TEST(Stats, NearestRankPercentilesAreThoseOfTheSortedList) {
       sorted.insert(sorted.end(), std::size_t(p.eighths / kEighths), p.mps);
     }
     std::sort(sorted.begin(), sorted.end());
-    for (const std::int32_t p : {1, 50, 90, 95, 99, 100}) {
-      // The rank ceil(p N / 100), counted from 1.
-      const std::size_t rank = (std::size_t(p) * sorted.size() + 99) / 100;
-      EXPECT_EQ(nearestRankPercentile(points, calm * kEighths, p), sorted[rank - 1])
-          << "trial " << trial << ", p " << p;
+    // The rank ceil(p N / 100), counted from 1.
+    const Percentiles ranked = nearestRankPercentiles(points, calm * kEighths);
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+      const std::size_t rank = (std::size_t(kPercentiles[i]) * sorted.size() + 99) / 100;
+      EXPECT_EQ(ranked[i], sorted[rank - 1]) << "trial " << trial << ", p " << kPercentiles[i];
     }
+    // Shared among four sectors, each sector's are those of its own points,
+    // and those of the whole panel are the same with the calms.
+    PanelWinds winds;
+    winds.sectors.resize(4);
+    for (std::size_t i = 0; i < points.size(); ++i) winds.sectors[i % 3].push_back(points[i]);
+    winds.calmEighths = calm * kEighths;
+    const PanelPercentiles panel = nearestRankPercentiles(winds);
+    EXPECT_EQ(panel.all, ranked);
+    for (std::size_t s = 0; s < 3; ++s) {
+      if (winds.sectors[s].empty()) continue;
+      EXPECT_EQ(panel.sectors[s], nearestRankPercentiles(winds.sectors[s], 0)) << s;
+    }
+    EXPECT_FALSE(panel.sectors[3]);
   }
 }
 

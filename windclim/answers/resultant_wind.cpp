@@ -1,5 +1,6 @@
 #include "windclim/answers/resultant_wind.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -37,9 +38,16 @@ UnitVector unitVectorOf(double degrees) {
 }
 
 ResultantWind resultantOf(const std::vector<WindPoint>& points) {
+  // The whole degrees of a sample, worked out once.
+  static const std::array<UnitVector, 361> kWholeDegrees = [] {
+    std::array<UnitVector, 361> table{};
+    for (std::size_t d = 0; d < table.size(); ++d) table[d] = unitVectorOf(double(d));
+    return table;
+  }();
   double east = 0, north = 0, speeds = 0, weight = 0;
   for (const WindPoint& p : points) {
-    const UnitVector v = unitVectorOf(p.degrees);
+    const bool whole = p.degrees >= 0 && p.degrees <= 360 && p.degrees == std::floor(p.degrees);
+    const UnitVector v = whole ? kWholeDegrees[std::size_t(p.degrees)] : unitVectorOf(p.degrees);
     const double w = double(p.eighths);
     east += w * p.mps * v.east;
     north += w * p.mps * v.north;

@@ -5,7 +5,10 @@
 // the speed class the rank falls in.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 #include "windclim/answers/wind_points.h"
@@ -15,11 +18,19 @@ namespace windclim {
 // The percentiles every answer reports: the median, 90, 95 and 99.
 inline constexpr std::int32_t kPercentiles[] = {50, 90, 95, 99};
 
-// The nearest-rank percentile, p of 1 to 100, of the points with calm
+// The nearest-rank percentiles kPercentiles of the points with calm
 // eighths at speed 0, in m/s; the points' order does not matter. The weight
 // must not be 0.
-double nearestRankPercentile(std::vector<WindPoint> points, std::int64_t calmEighths,
-                             std::int32_t p);
+using Percentiles = std::array<double, std::size(kPercentiles)>;
+Percentiles nearestRankPercentiles(const std::vector<WindPoint>& points, std::int64_t calmEighths);
+
+// The same of each sector of a panel (none for a sector without hours) and
+// of all its usable hours, from one sort of all the panel's winds.
+struct PanelPercentiles {
+  std::vector<std::optional<Percentiles>> sectors;
+  std::optional<Percentiles> all;
+};
+PanelPercentiles nearestRankPercentiles(const PanelWinds& winds);
 
 // Hours by class: bottom and top of each class in m/s, the eighths in each,
 // and calm eighths at speed 0 below them all.

@@ -23,11 +23,12 @@ ClassCounts classCountsOf(const WindTable& table, const PanelCounts& counts, std
   return c;
 }
 
-// A row over the winds (and calms, at 0) given; the resultant of the
-// directional ones.
+// A row over the winds (and calms, at 0) given, its percentiles from the
+// sample or interpolated in its classes; the resultant of the directional
+// winds.
 StatsRow rowOf(std::string sector, const std::vector<WindPoint>& winds, std::int64_t calmEighths,
                const std::vector<WindPoint>& directional, std::int64_t usableEighths,
-               WindsFrom from, const ClassCounts& classes) {
+               const std::optional<Percentiles>& ofSample, const ClassCounts& classes) {
   StatsRow row;
   row.sector = std::move(sector);
   double sum = 0;
@@ -39,13 +40,14 @@ StatsRow rowOf(std::string sector, const std::vector<WindPoint>& winds, std::int
   if (usableEighths > 0) row.percent = 100.0 * double(row.eighths) / double(usableEighths);
   if (row.eighths > 0) {
     row.mean = sum / double(row.eighths);
-    std::array<double, std::size(kPercentiles)> values{};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      values[i] = from == WindsFrom::Sample
-                      ? nearestRankPercentile(winds, calmEighths, kPercentiles[i])
-                      : interpolatedPercentile(classes, kPercentiles[i]);
+    row.percentiles = ofSample;
+    if (!ofSample) {
+      Percentiles values{};
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        values[i] = interpolatedPercentile(classes, kPercentiles[i]);
+      }
+      row.percentiles = values;
     }
-    row.percentiles = values;
   }
   std::int64_t directionalEighths = 0;
   for (const WindPoint& w : directional) directionalEighths += w.eighths;
@@ -69,17 +71,21 @@ StatsAnswer statsOf(const WindTable& table) {
     panel.calm = counts.calm;
     panel.variable = counts.variable;
     panel.missing = counts.missing;
+    PanelPercentiles percentiles;
+    if (answer.from == WindsFrom::Sample) percentiles = nearestRankPercentiles(winds);
+    percentiles.sectors.resize(winds.sectors.size());
     std::vector<WindPoint> directional;
     for (std::int32_t s = 0; s < table.shape.sectors; ++s) {
       const std::vector<WindPoint>& sector = winds.sectors[std::size_t(s)];
       directional.insert(directional.end(), sector.begin(), sector.end());
       panel.sectors.push_back(rowOf(layout.nameOf(s), sector, 0, sector, panel.usableEighths,
-                                    answer.from, classCountsOf(table, counts, s)));
+                                    percentiles.sectors[std::size_t(s)],
+                                    classCountsOf(table, counts, s)));
     }
     std::vector<WindPoint> usable = winds.variable;
     usable.insert(usable.end(), directional.begin(), directional.end());
     panel.all = rowOf("all", usable, winds.calmEighths, directional, panel.usableEighths,
-                      answer.from, classCountsOf(table, counts, -1));
+                      percentiles.all, classCountsOf(table, counts, -1));
     answer.panels.push_back(std::move(panel));
   }
   return answer;

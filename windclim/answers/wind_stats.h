@@ -23,7 +23,7 @@ struct StatsRow {
   double percent = 0;  // of the usable hours
   // In m/s; none without hours.
   std::optional<double> mean;
-  std::optional<std::array<double, std::size(kPercentiles)>> percentiles;
+  std::optional<Percentiles> percentiles;
   // None without directional hours.
   std::optional<ResultantWind> resultant;
 };
