@@ -43,35 +43,20 @@ std::optional<WeibullFit> fitWeibull(const SpeedMoments& m) {
   const double logMean = std::log(m.mean), logCube = std::log(m.meanCube);
   const double target = std::log(-std::log(m.shareAboveMean));
   const auto f = [&](double k) { return mismatch(k, logMean, logCube, target); };
-  // The first change of sign on a geometric grid, from above 0 to below.
-  constexpr int kSteps = 400;
-  const double ratio = std::pow(kHighestShape / kLowestShape, 1.0 / kSteps);
-  double low = kLowestShape, fLow = f(low);
-  if (fLow == 0) return WeibullFit{scaleOf(m.meanCube, low), low};
-  for (int i = 1; i <= kSteps; ++i) {
-    const double high = i == kSteps ? kHighestShape : low * ratio;
-    const double fHigh = f(high);
-    if ((fLow > 0) != (fHigh > 0) || fHigh == 0) {
-      double a = low, b = high;
-      const bool lowAbove = fLow > 0;
-      while (b - a > kShapeTolerance) {
-        const double mid = a + (b - a) / 2;
-        if (mid <= a || mid >= b) break;
-        const double fMid = f(mid);
-        if (fMid == 0)
-          a = b = mid;
-        else if ((fMid > 0) == lowAbove)
-          a = mid;
-        else
-          b = mid;
-      }
-      const double k = a + (b - a) / 2;
-      return WeibullFit{scaleOf(m.meanCube, k), k};
-    }
-    low = high;
-    fLow = fHigh;
+  // The mismatch falls as k grows: its first part is k times the logarithm
+  // of mean / m3^(1/3), never above 0, and its second, lgamma(1 + x) / x
+  // with x = 3/k, rises with x as a convex function through 0 does. So the
+  // root is the only one, and the bracket holds it when the ends differ in
+  // sign.
+  double low = kLowestShape, high = kHighestShape;
+  if (f(low) < 0 || f(high) > 0) return std::nullopt;
+  while (high - low > kShapeTolerance) {
+    const double mid = low + (high - low) / 2;
+    if (mid <= low || mid >= high) break;
+    (f(mid) > 0 ? low : high) = mid;
   }
-  return std::nullopt;
+  const double k = low + (high - low) / 2;
+  return WeibullFit{scaleOf(m.meanCube, k), k};
 }
 
 double weibullExceedance(const WeibullFit& fit, double speed) {

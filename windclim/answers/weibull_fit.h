@@ -3,7 +3,7 @@
 // (so the observed power density) and the observed share of hours above the
 // observed mean speed. With m3 the mean of u^3 and P that share, the shape
 // k solves exp(-(mean / A)^k) = P with A = (m3 / Gamma(1 + 3/k))^(1/3),
-// one equation in k, found by bisection in a bracket.
+// one equation in k, found by bisection in a bracket (its one root).
 #pragma once
 
 #include <cstdint>
@@ -27,13 +27,13 @@ struct WeibullFit {
   double shape = 0;  // k
 };
 
-// The shapes searched, and the width the bisection ends at.
+// The bracket of shapes searched, and the width the bisection ends at.
 inline constexpr double kLowestShape = 0.05;
 inline constexpr double kHighestShape = 50.0;
 inline constexpr double kShapeTolerance = 1e-9;
 
 // None when no shape in the bracket fits: no speed above the mean (all
-// alike), or every speed above it.
+// alike), every speed above it, or a root outside the bracket.
 std::optional<WeibullFit> fitWeibull(const SpeedMoments& moments);
 
 // The share of a Weibull distribution above a speed, and its mean of u^3.
