@@ -115,7 +115,7 @@ TEST(Stats, ATableWithoutItsSampleInterpolatesWithinItsClasses) {
   const StatsRow& east = p.sectors[1];
   EXPECT_EQ(east.sector, "E");
   EXPECT_NEAR((*east.percentiles)[0], 7.0, 1e-12);
-  EXPECT_NEAR(east.percent, 30.0, 1e-12);
+  EXPECT_NEAR(*east.percent, 30.0, 1e-12);
   EXPECT_EQ(*east.resultant->degrees, 90);
   // The resultant of all directional hours: 20 at N (1 m/s), 30 at E (7),
   // 30 at S (3); the variable hours have none.

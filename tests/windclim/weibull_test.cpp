@@ -99,7 +99,7 @@ TEST(Weibull, DrawsOfAKnownDistributionGiveItsScaleAndShapeBack) {
     // The sectors of 30 degrees each hold about a twelfth, fitted alike.
     for (const WeibullRow& row : answer.panels[0].sectors) {
       EXPECT_EQ(row.state, FitState::Fitted) << row.sector;
-      EXPECT_NEAR(row.frequency, 100.0 / 12 * (1 - double(table.panels[0].calm) / 1e5), 0.5);
+      EXPECT_NEAR(*row.frequency, 100.0 / 12 * (1 - double(table.panels[0].calm) / 1e5), 0.5);
     }
   }
 }
@@ -120,7 +120,7 @@ TEST(Weibull, ASectorOfFewerThanTenHoursIsNotFitted) {
   EXPECT_EQ(panel.sectors[0].state, FitState::TooFewHours);  // none at all
   EXPECT_FALSE(panel.sectors[0].meanSpeed);
   EXPECT_EQ(panel.all.eighths, 19 * 8);  // the calms left out
-  EXPECT_NEAR(panel.all.frequency, 100.0 * 19 / 22, 1e-9);
+  EXPECT_NEAR(*panel.all.frequency, 100.0 * 19 / 22, 1e-9);
   EXPECT_EQ(panel.all.state, FitState::Fitted);
 }
 

@@ -22,7 +22,7 @@ enum class FitState { Fitted, TooFewHours, NoFit };
 struct WeibullRow {
   std::string sector;  // the sector's name, or "all"
   std::int64_t eighths = 0;
-  double frequency = 0;  // percent of the usable hours
+  std::optional<double> frequency;  // percent of the usable hours (none without them)
   FitState state = FitState::TooFewHours;
   std::optional<WeibullFit> fit;
   // Observed, over the hours fitted (none without hours): m/s, W/m2.

@@ -20,7 +20,7 @@ namespace windclim {
 struct StatsRow {
   std::string sector;  // the sector's name, or "all"
   std::int64_t eighths = 0;
-  double percent = 0;  // of the usable hours
+  std::optional<double> percent;  // of the usable hours (none without them)
   // In m/s; none without hours.
   std::optional<double> mean;
   std::optional<Percentiles> percentiles;

@@ -36,6 +36,29 @@ AnswerJson fixedJson(double value, int places) {
   return std::strtod(fixedText(value, places).c_str(), nullptr);
 }
 
+std::string percentText(const std::optional<double>& percent, bool csv) {
+  if (!percent) return csv ? "" : "-";
+  return fixedText(*percent, 2);
+}
+
+AnswerJson percentJson(const std::optional<double>& percent) {
+  if (!percent) return nullptr;
+  return fixedJson(*percent, 4);
+}
+
+std::optional<double> percentOf(std::int64_t eighths, std::int64_t of) {
+  if (of == 0) return std::nullopt;
+  return 100.0 * double(eighths) / double(of);
+}
+
+std::string shareText(std::int64_t eighths, std::int64_t of, bool csv) {
+  return percentText(percentOf(eighths, of), csv);
+}
+
+AnswerJson shareJson(std::int64_t eighths, std::int64_t of) {
+  return percentJson(percentOf(eighths, of));
+}
+
 AnswerJson hoursJson(std::int64_t eighths) {
   if (eighths % kEighths == 0) return eighths / kEighths;
   return double(eighths) / double(kEighths);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "windclim/answers/wind_points.h"
@@ -33,6 +34,14 @@ double inUnits(const WindTable& table, double mps);
 std::string fixedText(double value, int places);
 // The number with the places given, as the text reads.
 AnswerJson fixedJson(double value, int places);
+
+// A percentage with two decimals ("-" in text, empty in CSV, when there is
+// none), or in JSON with four (null); and that of a count in another.
+std::string percentText(const std::optional<double>& percent, bool csv);
+AnswerJson percentJson(const std::optional<double>& percent);
+std::optional<double> percentOf(std::int64_t eighths, std::int64_t of);
+std::string shareText(std::int64_t eighths, std::int64_t of, bool csv);
+AnswerJson shareJson(std::int64_t eighths, std::int64_t of);
 
 // A count of eighths of an hour: a whole number, or a decimal of up to
 // three places.

@@ -13,17 +13,13 @@
 namespace windclim {
 namespace {
 
-double percentOf(std::int64_t eighths, std::int64_t of) {
-  return of > 0 ? 100.0 * double(eighths) / double(of) : 0.0;
-}
-
 // The columns of a row: sector, hours, percent, mean, the percentiles, and
 // the resultant's direction, speed and steadiness; what a row has not is
 // "-" in the text and empty in CSV.
 TextRow rowText(const WindTable& table, const StatsRow& row, bool csv) {
   const std::string none = csv ? "" : "-";
   const auto speed = [&](double mps) { return fixedText(inUnits(table, mps), 2); };
-  TextRow r{row.sector, countText(row.eighths), fixedText(row.percent, 2)};
+  TextRow r{row.sector, countText(row.eighths), percentText(row.percent, csv)};
   r.push_back(row.mean ? speed(*row.mean) : none);
   for (std::size_t i = 0; i < std::size(kPercentiles); ++i) {
     r.push_back(row.percentiles ? speed((*row.percentiles)[i]) : none);
@@ -43,7 +39,7 @@ AnswerJson rowJson(const WindTable& table, const StatsRow& row) {
   AnswerJson j;
   j["sector"] = row.sector;
   j["hours"] = hoursJson(row.eighths);
-  j["percent"] = fixedJson(row.percent, 4);
+  j["percent"] = percentJson(row.percent);
   j["mean"] = row.mean ? speed(*row.mean) : AnswerJson();
   AnswerJson percentiles;
   for (std::size_t i = 0; i < std::size(kPercentiles); ++i) {
@@ -88,10 +84,10 @@ std::string statsText(const WindTable& table, const StatsAnswer& answer) {
   for (const StatsPanel& p : answer.panels) {
     out += "\nPanel " + p.key + ": " + countText(p.hoursEighths) + " hours, " +
            countText(p.usableEighths) + " usable; calm " +
-           fixedText(percentOf(p.calm * kEighths, p.usableEighths), 2) + " %, variable " +
-           fixedText(percentOf(p.variable * kEighths, p.usableEighths), 2) +
+           shareText(p.calm * kEighths, p.usableEighths, false) + " %, variable " +
+           shareText(p.variable * kEighths, p.usableEighths, false) +
            " % of the usable hours; missing " +
-           fixedText(percentOf(p.missing * kEighths, p.hoursEighths), 2) + " % of the hours\n";
+           shareText(p.missing * kEighths, p.hoursEighths, false) + " % of the hours\n";
     std::vector<TextRow> rows{{"sector", "hours", "%", "mean", "median", "p90", "p95", "p99",
                                "resultant", "speed", "steadiness"}};
     for (const StatsRow& row : p.sectors) rows.push_back(rowText(table, row, false));
@@ -113,13 +109,15 @@ std::string statsCsv(const WindTable& table, const StatsAnswer& answer) {
   for (const StatsPanel& p : answer.panels) {
     for (const StatsRow& row : p.sectors) line(p.key, rowText(table, row, true));
     line(p.key, rowText(table, p.all, true));
-    const std::pair<const char*, double> shares[] = {
-        {"calm", percentOf(p.calm * kEighths, p.usableEighths)},
-        {"variable", percentOf(p.variable * kEighths, p.usableEighths)},
-        {"missing", percentOf(p.missing * kEighths, p.hoursEighths)}};
-    const std::int64_t counts[] = {p.calm, p.variable, p.missing};
-    for (std::size_t i = 0; i < 3; ++i) {
-      line(p.key, {shares[i].first, std::to_string(counts[i]), fixedText(shares[i].second, 2)});
+    const struct {
+      const char* name;
+      std::int64_t count, of;
+    } shares[] = {{"calm", p.calm, p.usableEighths},
+                  {"variable", p.variable, p.usableEighths},
+                  {"missing", p.missing, p.hoursEighths}};
+    for (const auto& share : shares) {
+      line(p.key, {share.name, std::to_string(share.count),
+                   shareText(share.count * kEighths, share.of, true)});
     }
   }
   return out;
@@ -135,11 +133,11 @@ std::string statsJson(const WindTable& table, const StatsAnswer& answer) {
     panel["hours"] = hoursJson(p.hoursEighths);
     panel["usable"] = hoursJson(p.usableEighths);
     panel["calm"] = p.calm;
-    panel["calm_percent"] = fixedJson(percentOf(p.calm * kEighths, p.usableEighths), 4);
+    panel["calm_percent"] = shareJson(p.calm * kEighths, p.usableEighths);
     panel["variable"] = p.variable;
-    panel["variable_percent"] = fixedJson(percentOf(p.variable * kEighths, p.usableEighths), 4);
+    panel["variable_percent"] = shareJson(p.variable * kEighths, p.usableEighths);
     panel["missing"] = p.missing;
-    panel["missing_percent"] = fixedJson(percentOf(p.missing * kEighths, p.hoursEighths), 4);
+    panel["missing_percent"] = shareJson(p.missing * kEighths, p.hoursEighths);
     AnswerJson sectors = AnswerJson::array();
     for (const StatsRow& row : p.sectors) sectors.push_back(rowJson(table, row));
     panel["sectors"] = sectors;

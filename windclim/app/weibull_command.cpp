@@ -33,7 +33,7 @@ TextRow rowText(const WindTable& table, const WeibullRow& row, bool csv) {
   const auto speed = [&](const std::optional<double>& mps) {
     return mps ? fixedText(inUnits(table, *mps), 2) : std::string(csv ? "" : "-");
   };
-  TextRow r{row.sector, countText(row.eighths), fixedText(row.frequency, 2)};
+  TextRow r{row.sector, countText(row.eighths), percentText(row.frequency, csv)};
   if (row.fit) {
     r.insert(r.end(), {fixedText(inUnits(table, row.fit->scale), 2), fixedText(row.fit->shape, 3)});
   } else {
@@ -49,17 +49,13 @@ AnswerJson rowJson(const WindTable& table, const WeibullRow& row) {
   AnswerJson j;
   j["sector"] = row.sector;
   j["hours"] = hoursJson(row.eighths);
-  j["frequency"] = fixedJson(row.frequency, 4);
+  j["frequency"] = percentJson(row.frequency);
   j["fit"] = stateText(row.state);
   j["A"] = row.fit ? fixedJson(inUnits(table, row.fit->scale), 4) : AnswerJson();
   j["k"] = row.fit ? fixedJson(row.fit->shape, 4) : AnswerJson();
   j["mean_speed"] = row.meanSpeed ? fixedJson(inUnits(table, *row.meanSpeed), 4) : AnswerJson();
   j["power_density"] = row.powerDensity ? fixedJson(*row.powerDensity, 2) : AnswerJson();
   return j;
-}
-
-double calmPercent(const WeibullPanel& p) {
-  return p.usableEighths > 0 ? 100.0 * double(p.calm * kEighths) / double(p.usableEighths) : 0.0;
 }
 
 }  // namespace
@@ -82,7 +78,8 @@ std::string weibullText(const WindTable& table, const WeibullAnswer& answer) {
       std::string(kTooFew) + ": fewer than " + std::to_string(kFewestWeibullHours) + "\n";
   for (const WeibullPanel& p : answer.panels) {
     out += "\nPanel " + p.key + ": " + countText(p.usableEighths) + " usable hours, calm " +
-           std::to_string(p.calm) + " (" + fixedText(calmPercent(p), 2) + " %)\n";
+           std::to_string(p.calm) + " (" + shareText(p.calm * kEighths, p.usableEighths, false) +
+           " %)\n";
     std::vector<TextRow> rows{
         {"sector", "hours", "freq %", "A " + units, "k", "mean " + units, "power W/m2", ""}};
     for (const WeibullRow& row : p.sectors) rows.push_back(rowText(table, row, false));
@@ -102,7 +99,8 @@ std::string weibullCsv(const WindTable& table, const WeibullAnswer& answer) {
   for (const WeibullPanel& p : answer.panels) {
     for (const WeibullRow& row : p.sectors) line(p.key, rowText(table, row, true));
     line(p.key, rowText(table, p.all, true));
-    line(p.key, {"calm", std::to_string(p.calm), fixedText(calmPercent(p), 2), "", "", "", "", ""});
+    line(p.key, {"calm", std::to_string(p.calm),
+                 shareText(p.calm * kEighths, p.usableEighths, true), "", "", "", "", ""});
   }
   return out;
 }
@@ -117,7 +115,7 @@ std::string weibullJson(const WindTable& table, const WeibullAnswer& answer) {
     panel["key"] = p.key;
     panel["usable"] = hoursJson(p.usableEighths);
     panel["calm"] = p.calm;
-    panel["calm_percent"] = fixedJson(calmPercent(p), 4);
+    panel["calm_percent"] = shareJson(p.calm * kEighths, p.usableEighths);
     AnswerJson sectors = AnswerJson::array();
     for (const WeibullRow& row : p.sectors) sectors.push_back(rowJson(table, row));
     panel["sectors"] = sectors;
