@@ -84,9 +84,9 @@ CARDS = text([card(*h) for h in CARD_HOURS], end="\r\n")
 RECORDS = text([record(*h) for h in RECORD_HOURS], end="\r\n")
 
 
-def case(name, args, files, redirect=None, absent=()):
-    write_case(os.path.join(HERE, name), args, files, redirect=redirect + "\n" if redirect else None,
-               absent=absent, fresh=True)
+def case(name, args, files, redirect=None, absent=(), setup=None):
+    write_case(os.path.join(HERE, name), args, files, setup=setup,
+               redirect=redirect + "\n" if redirect else None, absent=absent, fresh=True)
 
 
 def table_json(windclim, args, files):
@@ -168,6 +168,39 @@ def cases(windclim):
     case("usage_rose_format_differs", ["rose", "--format", "pdf", "-o", "rose.png", "winter.crd"],
          both, absent=["rose.png"])
     case("usage_rose_classes", ["rose", "--classes", "1,2,3,4,5,6", "winter.crd"], both)
+    answer_cases(windclim, both)
+
+
+# The setup of a case that runs on the examples, copied when it runs, or on
+# a month of generated ISD observations.
+EXAMPLES = ('cp "$(dirname "$0")/../../../../examples/cards.dat" '
+            '"$(dirname "$0")/../../../../examples/station.cmp" .\n')
+ISD_MONTH = 'python3 "$(dirname "$0")/../../../../examples/make_isd.py" --days 30 station.isd\n'
+
+
+def answer_cases(windclim, both):
+    """weibull and stats: from each hour's own wind (cards, records and
+    observations) and from a table read back (the class midpoints)."""
+    examples = ["cards.dat", "station.cmp"]
+    case("weibull_examples", ["weibull", *examples], {}, setup=EXAMPLES)
+    case("weibull_by_season_csv", ["weibull", "--format", "csv", "--sectors", "4", "--by",
+                                   "season", "--units", "knots", *examples], {}, setup=EXAMPLES)
+    case("weibull_observations_json", ["weibull", "--format", "json", "--sectors", "8",
+                                       "station.isd"], {}, setup=ISD_MONTH)
+    case("weibull_too_few_hours", ["weibull", "--sectors", "4", "winter.crd", "march.cmp"], both)
+    case("stats_examples", ["stats", *examples], {}, setup=EXAMPLES)
+    case("stats_observations_csv", ["stats", "--format", "csv", "--sectors", "8", "--units",
+                                    "knots", "station.isd"], {}, setup=ISD_MONTH)
+    case("stats_kinds_json", ["stats", "--format", "json", "--sectors", "4", "--calm-below", "2",
+                              "--units", "knots", "winter.crd", "march.cmp"], both)
+    case("usage_weibull_format", ["weibull", "--format", "svg", "winter.crd"], both)
+    if windclim is None:
+        return
+    cards = table_json(windclim, ["--sectors", "12"], {"cards.crd": open(os.path.join(
+        HERE, "..", "..", "..", "examples", "cards.dat"), newline="").read()})
+    case("weibull_table_midpoints", ["weibull", "cards.json"], {"cards.json": cards})
+    case("stats_table_midpoints_csv", ["stats", "--format", "csv", "cards.json"],
+         {"cards.json": cards})
 
 
 def record_outputs(windclim):
@@ -185,17 +218,20 @@ def record_outputs(windclim):
         scratch = os.path.join(HERE, ".scratch")
         shutil.rmtree(scratch, ignore_errors=True)
         shutil.copytree(os.path.join(folder, "files"), scratch)
+        if os.path.exists(os.path.join(folder, "setup")):
+            subprocess.run(["bash", os.path.join(folder, "setup")], cwd=scratch, check=True)
+        before = {}
+        for file_name in os.listdir(scratch):
+            with open(os.path.join(scratch, file_name), "rb") as f:
+                before[file_name] = f.read()
         run = subprocess.run([windclim, *args], cwd=scratch, stdout=stdout, stderr=subprocess.PIPE)
         shutil.rmtree(os.path.join(folder, "expected"), ignore_errors=True)
         for file_name in sorted(os.listdir(scratch)):
             with open(os.path.join(scratch, file_name), "rb") as f:
                 data = f.read()
-            given = os.path.join(folder, "files", file_name)
             named = file_name in args and args[args.index(file_name) - 1] == "-o"
-            if os.path.exists(given) and not named:
-                with open(given, "rb") as f:
-                    if f.read() == data:
-                        continue
+            if before.get(file_name) == data and not named:
+                continue
             os.makedirs(os.path.join(folder, "expected"), exist_ok=True)
             with open(os.path.join(folder, "expected", file_name), "wb") as f:
                 f.write(data)
