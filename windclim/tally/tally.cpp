@@ -172,8 +172,10 @@ void Tally::add(const WindHour& hour) {
 }
 
 Tally::Accumulator Tally::classified(const Accumulator& a) const {
-  Accumulator c = a;
-  c.counts.resize(fixedCounters());
+  Accumulator c;
+  c.counts.assign(a.counts.begin(),
+                  a.counts.begin() + std::ptrdiff_t(std::min(a.counts.size(), fixedCounters())));
+  c.counts.resize(fixedCounters(), 0);
   for (std::size_t number = 0; number < sampleSpeeds_.size(); ++number) {
     const std::size_t block = fixedCounters() + number * kSampleBlock;
     if (block >= a.counts.size()) break;
@@ -185,37 +187,30 @@ Tally::Accumulator Tally::classified(const Accumulator& a) const {
   return c;
 }
 
-WindSample Tally::sampleOf(const Accumulator& a) const {
-  WindSample sample;
-  for (std::size_t number = 0; number < sampleSpeeds_.size(); ++number) {
+WindSample Tally::sampleOf(const Accumulator& a, const std::vector<std::size_t>& bySpeed) const {
+  // The winds of each degree, in the order of their speeds: the variable
+  // hours first (as degrees 0), then 1 to 360, north holding degree 0 and 360.
+  std::vector<std::vector<SampleWind>> byDegree(kDegreeCounters + 1);
+  for (const std::size_t number : bySpeed) {
     const std::size_t block = fixedCounters() + number * kSampleBlock;
-    if (block >= a.counts.size()) break;
-    for (std::size_t d = 0; d <= kDegreeCounters; ++d) {
-      const std::int64_t n = a.counts[block + d];
-      if (n == 0) continue;
-      // Degree 0 is north; the variable hours come first as degrees 0.
-      const std::int32_t degrees = d == kDegreeCounters ? 0
-                                   : d == 0             ? 360
-                                                        : static_cast<std::int32_t>(d);
-      sample.winds.push_back(SampleWind{degrees, sampleSpeeds_[number], n});
+    if (block >= a.counts.size()) continue;
+    const Speed& speed = sampleSpeeds_[number];
+    if (const std::int64_t n = a.counts[block + kDegreeCounters]) {
+      byDegree[0].push_back(SampleWind{0, speed, n});
+    }
+    if (const std::int64_t n = a.counts[block] + a.counts[block + 360]) {
+      byDegree[360].push_back(SampleWind{360, speed, n});
+    }
+    for (std::size_t d = 1; d < 360; ++d) {
+      if (const std::int64_t n = a.counts[block + d]) {
+        byDegree[d].push_back(SampleWind{std::int32_t(d), speed, n});
+      }
     }
   }
-  // North may hold 0 and 360 of one speed: they are one wind.
-  std::sort(sample.winds.begin(), sample.winds.end(), [](const SampleWind& x, const SampleWind& y) {
-    if (x.degrees != y.degrees) return x.degrees < y.degrees;
-    return compareSpeeds(x.speed, y.speed) < 0;
-  });
-  std::vector<SampleWind> merged;
-  for (const SampleWind& w : sample.winds) {
-    if (!merged.empty() && merged.back().degrees == w.degrees &&
-        merged.back().speed.unit == w.speed.unit && merged.back().speed.per == w.speed.per &&
-        merged.back().speed.count == w.speed.count) {
-      merged.back().hours += w.hours;
-    } else {
-      merged.push_back(w);
-    }
+  WindSample sample;
+  for (const std::vector<SampleWind>& winds : byDegree) {
+    sample.winds.insert(sample.winds.end(), winds.begin(), winds.end());
   }
-  sample.winds = std::move(merged);
   return sample;
 }
 
@@ -267,6 +262,12 @@ WindTable Tally::finish() const {
     firstYear = *lowYear_;
     lastYear = *highYear_;
   }
+  // The numbers of the speeds in the order of the speeds, for the samples.
+  std::vector<std::size_t> bySpeed(keepSample_ ? sampleSpeeds_.size() : 0);
+  for (std::size_t i = 0; i < bySpeed.size(); ++i) bySpeed[i] = i;
+  std::stable_sort(bySpeed.begin(), bySpeed.end(), [&](std::size_t x, std::size_t y) {
+    return compareSpeeds(sampleSpeeds_[x], sampleSpeeds_[y]) < 0;
+  });
   for (const std::int32_t slot : shownSlots(shape_.by, selection_.hours, firstYear, lastYear)) {
     const Accumulator* a = &empty;
     if (shape_.by != PanelBy::Year) {
@@ -279,7 +280,7 @@ WindTable Tally::finish() const {
         keepSample_ ? countsOf(classified(*a), t.resolution) : countsOf(*a, t.resolution);
     p.key = keyOf(shape_.by, slot);
     t.panels.push_back(std::move(p));
-    if (keepSample_) t.samples.push_back(sampleOf(*a));
+    if (keepSample_) t.samples.push_back(sampleOf(*a, bySpeed));
   }
   return t;
 }

@@ -101,8 +101,9 @@ class Tally {
   bool belowCalm(const Speed& speed) const;
   Accumulator newAccumulator() const;
   PanelCounts countsOf(const Accumulator& a, DirectionResolution resolution) const;
-  // The sample of an accumulator, and its exact winds put into classes.
-  WindSample sampleOf(const Accumulator& a) const;
+  // The sample of an accumulator (the numbers of the speeds given in the
+  // order of the speeds), and its exact winds put into classes.
+  WindSample sampleOf(const Accumulator& a, const std::vector<std::size_t>& bySpeed) const;
   Accumulator classified(const Accumulator& a) const;
 
   TableShape shape_;
