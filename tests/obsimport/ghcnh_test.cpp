@@ -22,7 +22,8 @@ TEST(PipeFieldsTest, SameFieldsAsASplitAtEveryPipe) {
   std::mt19937 random(7);
   PipeFields fields;
   for (int round = 0; round < 5000; ++round) {
-    std::string line(random() % 300, 'x');
+    // short rows and rows of many 32-byte blocks, every other one
+    std::string line(random() % (round % 2 == 0 ? 300 : 1500), 'x');
     const unsigned pipes = 1 + random() % 6;  // dense and sparse rows
     for (char& c : line) c = random() % 8 < pipes ? '|' : "ab\"\r 9"[random() % 6];
     std::vector<std::string> expected(1);
