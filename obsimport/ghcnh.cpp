@@ -133,7 +133,7 @@ void GhcnhReader::readHeader(const PipeFields& header) {
   fields_.want(wanted);
 }
 
-bool GhcnhReader::failed(const Element& e) const {
+inline bool GhcnhReader::failed(const Element& e) const {
   const std::string_view quality = text(e.quality);
   if (quality.empty()) return false;
   // the source is read only for the codes whose meaning depends on it
@@ -141,7 +141,7 @@ bool GhcnhReader::failed(const Element& e) const {
   return isFailedGhcnhQuality(quality, bySource ? ghcnhSource(text(e.source)) : -1);
 }
 
-std::string_view GhcnhReader::goodValue(const Element& e) const {
+inline std::string_view GhcnhReader::goodValue(const Element& e) const {
   const std::string_view v = text(e.value);
   if (v.empty() || failed(e)) return {};
   return v;

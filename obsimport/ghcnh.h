@@ -57,9 +57,9 @@ class GhcnhReader {
     return f.empty() || (!isBlank(f.front()) && !isBlank(f.back())) ? f : trimBlanks(f);
   }
   // Whether the value's quality code marks it suspect or erroneous.
-  bool failed(const Element& e) const;
+  [[gnu::always_inline]] bool failed(const Element& e) const;
   // The value's text, empty when it is missing or fails its quality code.
-  std::string_view goodValue(const Element& e) const;
+  [[gnu::always_inline]] std::string_view goodValue(const Element& e) const;
 
   bool stationGiven_;
   bool headerRead_ = false;

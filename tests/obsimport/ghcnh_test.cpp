@@ -120,9 +120,16 @@ TEST(GhcnhCodesTest, QualityCodes) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(isFailedGhcnhQuality(c.quality, c.source), c.failed) << c.quality << " " << c.source;
-  // Every letter of the quality checks of either layout.
-  for (char c : std::string("LoFUDdWKCTShVwNEpH") + "abcdefhiklmnoprstuvwxz")
-    EXPECT_TRUE(isFailedGhcnhQuality(std::string(1, c), 343)) << c;
+  // Every letter of the quality checks of either layout, and no other byte
+  // that is not a digit.
+  const std::string checks = std::string("LoFUDdWKCTShVwNEpH") + "abcdefhiklmnoprstuvwxz";
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    if (c >= '0' && c <= '9') continue;  // a legacy code
+    const bool failed = checks.find(c) != std::string::npos;
+    EXPECT_EQ(isFailedGhcnhQuality(std::string(1, c), 343), failed) << b;
+    EXPECT_EQ(isFailedGhcnhQuality(std::string("A") + c, 343), failed) << b;
+  }
   EXPECT_TRUE(isFailedGhcnhQuality("wz", 343));
   EXPECT_EQ(ghcnhSource("343"), 343);
   EXPECT_EQ(ghcnhSource(" 220-x"), 220);
