@@ -53,8 +53,7 @@ class GhcnhReader {
   void readSky(Report& report) const;
   [[gnu::always_inline]] std::string_view text(int column) const {
     if (column == kNone) return {};
-    const std::string_view f = fields_.field(std::size_t(column));
-    return f.empty() || (!isBlank(f.front()) && !isBlank(f.back())) ? f : trimBlanks(f);
+    return trimBlanks(fields_.field(std::size_t(column)));
   }
   // Whether the value's quality code marks it suspect or erroneous.
   [[gnu::always_inline]] bool failed(const Element& e) const;
