@@ -213,8 +213,9 @@ LineResult GhcnhReader::readLine(std::string_view line, Report& report) {
 void GhcnhReader::readWind(Report& report) const {
   HourFields& f = report.fields;
   const bool speedFailed = failed(speed_), directionFailed = failed(direction_);
-  const std::string_view speed = speedFailed ? std::string_view{} : text(speed_.value);
-  const std::optional<int> knots = speed.empty() ? std::nullopt : ghcnhKnots(speed);
+  // each number is read once for all its readings
+  const GhcnhNumber speed(speedFailed ? std::string_view{} : text(speed_.value));
+  const std::optional<int> knots = speed.text.empty() ? std::nullopt : ghcnhKnots(speed);
   const char speedLetter = ghcnhMeasurementLetter(text(speed_.measurement));
   const char directionLetter = ghcnhMeasurementLetter(text(direction_.measurement));
 
@@ -222,12 +223,12 @@ void GhcnhReader::readWind(Report& report) const {
   SourceWind& source = f.source;
   if (knots) source.speed = ghcnhDecimal(speed);
   source.calm = !speedFailed && (speedLetter == 'C' || directionLetter == 'C');
-  const std::string_view direction = directionFailed ? std::string_view{} : text(direction_.value);
-  source.variable = !directionFailed &&
-                    (speedLetter == 'V' || directionLetter == 'V' || sameText(direction, "VRB") ||
-                     (!direction.empty() && isGhcnh999(direction)));
+  const GhcnhNumber direction(directionFailed ? std::string_view{} : text(direction_.value));
+  source.variable = !directionFailed && (speedLetter == 'V' || directionLetter == 'V' ||
+                                         sameText(direction.text, "VRB") ||
+                                         (!direction.text.empty() && isGhcnh999(direction)));
   const std::optional<int> code =
-      direction.empty() || source.variable ? std::nullopt : ghcnhDirection(direction);
+      direction.text.empty() || source.variable ? std::nullopt : ghcnhDirection(direction);
   if (code) source.degrees = ghcnhDegrees(direction);
 
   // A calm whatever the direction column holds (empty, 000 or 999).
