@@ -202,6 +202,8 @@ LineResult GhcnhReader::readLine(std::string_view line, Report& report) {
     if (type.empty()) type = text(e->reportType);
   for (int i = 0; i < layerCount_ && type.empty(); ++i) type = text(layers_[i].cover.reportType);
   report.typeNotUsed = isGhcnhTypeNeverUsed(type);
+  // nothing takes the values of a report of a type never used
+  if (report.typeNotUsed) return {LineKind::Report, ""};
 
   readWind(report);
   if (const std::string_view c = goodValue(temperature_); !c.empty())

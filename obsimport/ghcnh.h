@@ -25,9 +25,10 @@ class GhcnhReader {
 
   // Reads one line: a header line (LineKind::Nothing; its first columns
   // are those of the layout's header, so every column the time needs is
-  // there) or a row. A row whose station has no number, without
-  // --station, stops the input: `failure()` tells why, and it is a usage
-  // error (`failureIsUsage()`).
+  // there) or a row, whose values are not read when its type is never
+  // used. A row whose station has no number, without --station, stops the
+  // input: `failure()` tells why, and it is a usage error
+  // (`failureIsUsage()`).
   LineResult readLine(std::string_view line, Report& report);
 
   bool headerRead() const { return headerRead_; }

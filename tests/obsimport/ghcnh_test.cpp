@@ -540,7 +540,13 @@ TEST(GhcnhReaderTest, TimeStationTypeAndUnreadableRows) {
       {{{"sky_cover_layer_1", "CLR:00"}, {"sky_cover_layer_1_Report_Type", "SOD"}}, true},
       {{{"temperature_Report_Type", "FM12"}}, false},
   };
-  for (const Type& t : types) EXPECT_EQ(readRow(rows, t.set).report.typeNotUsed, t.notUsed);
+  for (const Type& t : types) {
+    const Report r = readRow(rows, t.set).report;
+    EXPECT_EQ(r.typeNotUsed, t.notUsed);
+    if (t.notUsed) {
+      EXPECT_EQ(r.fields, HourFields{});  // its values are not read
+    }
+  }
 
   GhcnhReader reader(false);
   Report report;
