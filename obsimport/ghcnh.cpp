@@ -133,7 +133,7 @@ void GhcnhReader::readHeader(const PipeFields& header) {
   fields_.want(wanted);
 }
 
-bool GhcnhReader::failed(const Element& e) const {
+inline bool GhcnhReader::failed(const Element& e) const {
   const std::string_view quality = text(e.quality);
   if (quality.empty()) return false;
   // the source is read only for the codes whose meaning depends on it
@@ -141,7 +141,7 @@ bool GhcnhReader::failed(const Element& e) const {
   return isFailedGhcnhQuality(quality, bySource ? ghcnhSource(text(e.source)) : -1);
 }
 
-std::string_view GhcnhReader::goodValue(const Element& e) const {
+inline std::string_view GhcnhReader::goodValue(const Element& e) const {
   const std::string_view v = text(e.value);
   if (v.empty() || failed(e)) return {};
   return v;
@@ -202,6 +202,8 @@ LineResult GhcnhReader::readLine(std::string_view line, Report& report) {
     if (type.empty()) type = text(e->reportType);
   for (int i = 0; i < layerCount_ && type.empty(); ++i) type = text(layers_[i].cover.reportType);
   report.typeNotUsed = isGhcnhTypeNeverUsed(type);
+  // nothing takes the values of a report of a type never used
+  if (report.typeNotUsed) return {LineKind::Report, ""};
 
   readWind(report);
   if (const std::string_view c = goodValue(temperature_); !c.empty())
@@ -213,8 +215,9 @@ LineResult GhcnhReader::readLine(std::string_view line, Report& report) {
 void GhcnhReader::readWind(Report& report) const {
   HourFields& f = report.fields;
   const bool speedFailed = failed(speed_), directionFailed = failed(direction_);
-  const std::string_view speed = speedFailed ? std::string_view{} : text(speed_.value);
-  const std::optional<int> knots = speed.empty() ? std::nullopt : ghcnhKnots(speed);
+  // each number is read once for all its readings
+  const GhcnhNumber speed(speedFailed ? std::string_view{} : text(speed_.value));
+  const std::optional<int> knots = speed.text.empty() ? std::nullopt : ghcnhKnots(speed);
   const char speedLetter = ghcnhMeasurementLetter(text(speed_.measurement));
   const char directionLetter = ghcnhMeasurementLetter(text(direction_.measurement));
 
@@ -222,12 +225,12 @@ void GhcnhReader::readWind(Report& report) const {
   SourceWind& source = f.source;
   if (knots) source.speed = ghcnhDecimal(speed);
   source.calm = !speedFailed && (speedLetter == 'C' || directionLetter == 'C');
-  const std::string_view direction = directionFailed ? std::string_view{} : text(direction_.value);
-  source.variable = !directionFailed &&
-                    (speedLetter == 'V' || directionLetter == 'V' || sameText(direction, "VRB") ||
-                     (!direction.empty() && isGhcnh999(direction)));
+  const GhcnhNumber direction(directionFailed ? std::string_view{} : text(direction_.value));
+  source.variable = !directionFailed && (speedLetter == 'V' || directionLetter == 'V' ||
+                                         sameText(direction.text, "VRB") ||
+                                         (!direction.text.empty() && isGhcnh999(direction)));
   const std::optional<int> code =
-      direction.empty() || source.variable ? std::nullopt : ghcnhDirection(direction);
+      direction.text.empty() || source.variable ? std::nullopt : ghcnhDirection(direction);
   if (code) source.degrees = ghcnhDegrees(direction);
 
   // A calm whatever the direction column holds (empty, 000 or 999).

@@ -25,9 +25,10 @@ class GhcnhReader {
 
   // Reads one line: a header line (LineKind::Nothing; its first columns
   // are those of the layout's header, so every column the time needs is
-  // there) or a row. A row whose station has no number, without
-  // --station, stops the input: `failure()` tells why, and it is a usage
-  // error (`failureIsUsage()`).
+  // there) or a row, whose values are not read when its type is never
+  // used. A row whose station has no number, without --station, stops the
+  // input: `failure()` tells why, and it is a usage error
+  // (`failureIsUsage()`).
   LineResult readLine(std::string_view line, Report& report);
 
   bool headerRead() const { return headerRead_; }
@@ -53,13 +54,12 @@ class GhcnhReader {
   void readSky(Report& report) const;
   [[gnu::always_inline]] std::string_view text(int column) const {
     if (column == kNone) return {};
-    const std::string_view f = fields_.field(std::size_t(column));
-    return f.empty() || (!isBlank(f.front()) && !isBlank(f.back())) ? f : trimBlanks(f);
+    return trimBlanks(fields_.field(std::size_t(column)));
   }
   // Whether the value's quality code marks it suspect or erroneous.
-  bool failed(const Element& e) const;
+  [[gnu::always_inline]] bool failed(const Element& e) const;
   // The value's text, empty when it is missing or fails its quality code.
-  std::string_view goodValue(const Element& e) const;
+  [[gnu::always_inline]] std::string_view goodValue(const Element& e) const;
 
   bool stationGiven_;
   bool headerRead_ = false;

@@ -1,7 +1,5 @@
 #include "obsimport/ghcnh_codes.h"
 
-#include <cstring>
-
 #include "obsimport/text.h"
 
 namespace obsimport {
@@ -13,6 +11,23 @@ namespace {
 // are also legacy letters of an edited value and of a whole-degree
 // temperature; a value that may have failed a check is not kept.
 constexpr const char* kFailedChecks = "LoFUDdWKCTShVwNEpHabcdefhiklmnoprstuvwxz";
+
+constexpr bool isFailedCheck(char c) {
+  for (const char* check = kFailedChecks; *check != '\0'; ++check)
+    if (*check == c) return true;
+  return false;
+}
+
+// isFailedCheck of every byte, looked up a character at a time.
+struct FailedChecks {
+  bool failed[256];
+};
+constexpr FailedChecks failedChecks() {
+  FailedChecks t{};
+  for (int b = 0; b < 256; ++b) t.failed[b] = isFailedCheck(static_cast<char>(b));
+  return t;
+}
+constexpr FailedChecks kFailedCheckBytes = failedChecks();
 
 bool isOneOf(int source, std::initializer_list<int> sources) {
   for (int s : sources)
@@ -49,7 +64,7 @@ bool isFailedGhcnhQuality(std::string_view quality, int source) {
     }
   }
   for (char c : quality)
-    if (c != '\0' && std::strchr(kFailedChecks, c) != nullptr) return true;
+    if (kFailedCheckBytes.failed[static_cast<unsigned char>(c)]) return true;
   return false;
 }
 

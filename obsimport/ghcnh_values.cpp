@@ -32,37 +32,36 @@ bool ghcnhTenths(std::string_view text, int& tenths) {
   return true;
 }
 
-std::optional<Decimal> ghcnhDecimal(std::string_view text) {
-  int t;
-  if (!ghcnhTenths(text, t)) return parseDecimal(text);
+std::optional<Decimal> ghcnhDecimal(const GhcnhNumber& n) {
+  if (!n.usual) return parseDecimal(n.text);
+  const std::string_view text = n.text;
   const bool tenths = text.size() >= 2 && text[text.size() - 2] == '.';
-  return tenths ? Decimal{t, 1, false} : Decimal{t / 10, 0, false};
+  return tenths ? Decimal{n.tenths, 1, false} : Decimal{n.tenths / 10, 0, false};
 }
 
-std::optional<int> ghcnhKnots(std::string_view text) {
-  int t;
-  if (ghcnhTenths(text, t) && t >= 0 && t <= 9999) return orMissing(fast_isd::knotsOfTenths(t));
-  const auto d = parseDecimal(text);
+std::optional<int> ghcnhKnots(const GhcnhNumber& n) {
+  const int t = n.tenths;
+  if (n.usual && t >= 0 && t <= 9999) return orMissing(fast_isd::knotsOfTenths(t));
+  const auto d = parseDecimal(n.text);
   return d ? knotsFrom(*d, SpeedUnit::MetresPerSecond) : std::nullopt;
 }
 
-std::optional<int> ghcnhDirection(std::string_view text) {
-  int t;
-  if (ghcnhTenths(text, t) && t >= 0 && t <= 9990 && t % 10 == 0)
+std::optional<int> ghcnhDirection(const GhcnhNumber& n) {
+  const int t = n.tenths;
+  if (n.usual && t >= 0 && t <= 9990 && t % 10 == 0)
     return orMissing(fast_isd::directionCodeOf(t / 10));
-  const auto d = parseDecimal(text);
+  const auto d = parseDecimal(n.text);
   return d ? directionCode(*d) : std::nullopt;
 }
 
-std::optional<int> ghcnhDegrees(std::string_view text) {
-  const auto d = ghcnhDecimal(text);
+std::optional<int> ghcnhDegrees(const GhcnhNumber& n) {
+  const auto d = ghcnhDecimal(n);
   return d ? wholeDegrees(*d) : std::nullopt;
 }
 
-bool isGhcnh999(std::string_view text) {
-  int t;
-  if (ghcnhTenths(text, t)) return t == 9990;
-  const auto d = parseDecimal(text);
+bool isGhcnh999(const GhcnhNumber& n) {
+  if (n.usual) return n.tenths == 9990;
+  const auto d = parseDecimal(n.text);
   return d && wholeValue(*d) == 999;
 }
 

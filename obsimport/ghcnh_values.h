@@ -18,15 +18,42 @@ namespace obsimport {
 // the point; false for any other text.
 bool ghcnhTenths(std::string_view text, int& tenths);
 
-// The text as a decimal number, as `parseDecimal` reads it.
-std::optional<Decimal> ghcnhDecimal(std::string_view text);
+// A text read once for the readings below: its tenths, when it is the
+// usual text.
+struct GhcnhNumber {
+  explicit GhcnhNumber(std::string_view t) : text(t) { usual = ghcnhTenths(t, tenths); }
+  std::string_view text;
+  int tenths = 0;
+  bool usual = false;
+};
 
-std::optional<int> ghcnhKnots(std::string_view metresPerSecond);
+// The text as a decimal number, as `parseDecimal` reads it.
+std::optional<Decimal> ghcnhDecimal(const GhcnhNumber& text);
+
+std::optional<int> ghcnhKnots(const GhcnhNumber& metresPerSecond);
 // The direction code, and whether the text is the number 999 (variable).
-std::optional<int> ghcnhDirection(std::string_view degrees);
-bool isGhcnh999(std::string_view degrees);
+std::optional<int> ghcnhDirection(const GhcnhNumber& degrees);
+bool isGhcnh999(const GhcnhNumber& degrees);
 // Whole degrees 0-360, rounded half up, of a direction that has a code.
-std::optional<int> ghcnhDegrees(std::string_view degrees);
+std::optional<int> ghcnhDegrees(const GhcnhNumber& degrees);
+
+// The same readings of a text.
+inline std::optional<Decimal> ghcnhDecimal(std::string_view t) {
+  return ghcnhDecimal(GhcnhNumber(t));
+}
+inline std::optional<int> ghcnhKnots(std::string_view t) {
+  return ghcnhKnots(GhcnhNumber(t));
+}
+inline std::optional<int> ghcnhDirection(std::string_view t) {
+  return ghcnhDirection(GhcnhNumber(t));
+}
+inline bool isGhcnh999(std::string_view t) {
+  return isGhcnh999(GhcnhNumber(t));
+}
+inline std::optional<int> ghcnhDegrees(std::string_view t) {
+  return ghcnhDegrees(GhcnhNumber(t));
+}
+
 std::optional<int> ghcnhFahrenheit(std::string_view celsius);
 // A height in metres; 22000 is unlimited when `unlimited` says so (a ceiling).
 Ceiling ghcnhHeight(std::string_view metres, bool unlimited);

@@ -20,7 +20,8 @@ void PipeFields::want(const std::vector<std::size_t>& fields) {
   wantedBefore_.assign(pipes + 1, 0);
   for (std::size_t p = 0; p < pipes; ++p)
     wantedBefore_[p + 1] = wantedBefore_[p] + (wanted[p] ? 1 : 0);
-  ends_.assign(pipes + kSlack, 0);
+  ends_.assign(1 + pipes + kSlack, 0);
+  ends_[0] = std::uint32_t(-1);
 }
 
 void PipeFields::wantFirst(std::size_t count) {
@@ -32,35 +33,34 @@ void PipeFields::wantFirst(std::size_t count) {
 #if defined(__SSE2__)
 namespace {
 
-// For each byte of pipe bits: how many, and where, in order.
+// For each byte of pipe bits: how many, and where, in order, as the
+// positions the pipes of a byte lane start with (eight slots, the unused
+// ones zero).
 struct ByteBits {
   unsigned char count[256];
-  alignas(8) unsigned char at[256][8];
+  alignas(16) std::uint32_t at[256][8];
 };
 
 constexpr ByteBits byteBits() {
   ByteBits b{};
-  for (int mask = 0; mask < 256; ++mask) {
-    int n = 0;
-    for (int bit = 0; bit < 8; ++bit)
-      if (mask & (1 << bit)) b.at[mask][n++] = static_cast<unsigned char>(bit);
+  for (unsigned mask = 0; mask < 256; ++mask) {
+    unsigned n = 0;
+    for (unsigned bit = 0; bit < 8; ++bit)
+      if (mask & (1u << bit)) b.at[mask][n++] = bit;
     b.count[mask] = static_cast<unsigned char>(n);
   }
   return b;
 }
 constexpr ByteBits kByteBits = byteBits();
 
-// Writes where the pipes of one byte of bits lie, eight slots whatever
-// their number; returns the number.
-inline std::size_t storeByte(std::uint32_t* out, unsigned bits, std::size_t base) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i at = _mm_unpacklo_epi8(
-      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kByteBits.at[bits])), zero);
-  const __m128i offset = _mm_set1_epi32(int(base));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                   _mm_add_epi32(_mm_unpacklo_epi16(at, zero), offset));
+// Writes where the pipes of one byte of bits lie, `offset` being where the
+// byte lane starts, eight slots whatever their number; returns the number.
+[[gnu::always_inline]] inline std::size_t storeByte(std::uint32_t* out, unsigned bits,
+                                                    __m128i offset) {
+  const __m128i* at = reinterpret_cast<const __m128i*>(kByteBits.at[bits]);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi32(_mm_load_si128(at), offset));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4),
-                   _mm_add_epi32(_mm_unpackhi_epi16(at, zero), offset));
+                   _mm_add_epi32(_mm_load_si128(at + 1), offset));
   return kByteBits.count[bits];
 }
 
@@ -73,7 +73,7 @@ void PipeFields::split(std::string_view line) {
   const char* p = line.data();
   const std::size_t n = line.size(), kept = wantedBefore_.size() - 1;
   const std::uint32_t* before = wantedBefore_.data();
-  std::uint32_t* ends = ends_.data();
+  std::uint32_t* ends = ends_.data() + 1;
   std::size_t found = 0, at = 0;
 #if defined(__SSE2__)
   // Thirty-two bytes at a time: a bit for each pipe. The pipes of a block
@@ -81,20 +81,27 @@ void PipeFields::split(std::string_view line) {
   // the others only counted; past the last wanted pipe they are counted a
   // byte lane at a time. The last bytes are read one by one.
   const __m128i pipe = _mm_set1_epi8('|');
-  const auto pipesOf = [&](std::size_t from) {
-    return unsigned(_mm_movemask_epi8(
-        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from)), pipe)));
-  };
+  const __m128i zero = _mm_setzero_si128(), eight = _mm_set1_epi32(8);
   for (; at + 32 <= n && found < kept; at += 32) {
-    const unsigned low = pipesOf(at), high = pipesOf(at + 16);
-    const std::size_t lowPipes = kByteBits.count[low & 0xFF] + kByteBits.count[low >> 8];
-    const std::size_t pipes = lowPipes + kByteBits.count[high & 0xFF] + kByteBits.count[high >> 8];
+    const __m128i low =
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), pipe);
+    const __m128i high =
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 16)), pipe);
+    // the pipes of the block, 0 to 2 in each byte lane of the sum
+    const __m128i sums = _mm_sad_epu8(_mm_sub_epi8(_mm_sub_epi8(zero, low), high), zero);
+    const std::size_t pipes = std::size_t(_mm_cvtsi128_si32(sums)) +
+                              std::size_t(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
     if (before[std::min(found + pipes, kept)] != before[found]) {
+      const unsigned lowBits = unsigned(_mm_movemask_epi8(low));
+      const unsigned highBits = unsigned(_mm_movemask_epi8(high));
+      __m128i offset = _mm_set1_epi32(int(at));
       std::uint32_t* out = ends + found;
-      out += storeByte(out, low & 0xFF, at);
-      out += storeByte(out, low >> 8, at + 8);
-      out += storeByte(out, high & 0xFF, at + 16);
-      storeByte(out, high >> 8, at + 24);
+      out += storeByte(out, lowBits & 0xFF, offset);
+      offset = _mm_add_epi32(offset, eight);
+      out += storeByte(out, lowBits >> 8, offset);
+      offset = _mm_add_epi32(offset, eight);
+      out += storeByte(out, highBits & 0xFF, offset);
+      storeByte(out, highBits >> 8, _mm_add_epi32(offset, eight));
     }
     found += pipes;
   }
@@ -104,7 +111,7 @@ void PipeFields::split(std::string_view line) {
     for (int blocks = 0; blocks < 255 && at + 16 <= n; ++blocks, at += 16)
       counts = _mm_sub_epi8(
           counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), pipe));
-    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    const __m128i sums = _mm_sad_epu8(counts, zero);
     found += std::size_t(_mm_cvtsi128_si32(sums)) +
              std::size_t(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
   }
@@ -114,6 +121,7 @@ void PipeFields::split(std::string_view line) {
       if (found < kept) ends[found] = std::uint32_t(at);
       ++found;
     }
+  if (found < kept) ends[found] = std::uint32_t(n);
   pipes_ = found;
 }
 

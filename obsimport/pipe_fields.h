@@ -25,16 +25,18 @@ class PipeFields {
   std::size_t count() const { return pipes_ + 1; }
   // Field i, for i wanted and below `count()`.
   [[gnu::always_inline]] std::string_view field(std::size_t i) const {
-    const std::size_t begin = i == 0 ? 0 : ends_[i - 1] + 1;
-    const std::size_t end = i < pipes_ ? ends_[i] : line_.size();
-    return std::string_view(line_.data() + begin, end - begin);  // begin <= end <= size
+    const std::uint32_t begin = ends_[i] + 1, end = ends_[i + 1];  // begin <= end <= size
+    return std::string_view(line_.data() + begin, end - begin);
   }
 
  private:
   static constexpr std::size_t kSlack = 32;  // slots a block may write past the wanted pipes
 
   std::string_view line_;
-  std::vector<std::uint32_t> ends_;          // where the wanted pipes lie, and slack
+  // Where pipe i lies, at i + 1, for the wanted pipes; at 0 the "pipe" before
+  // the line (-1), and past the last pipe of a line that ends before its
+  // last wanted pipe, the end of the line; then slack.
+  std::vector<std::uint32_t> ends_;
   std::vector<std::uint32_t> wantedBefore_;  // wanted pipes below each pipe index, to the last
   std::size_t pipes_ = 0;
 };

@@ -12,10 +12,16 @@ using recio::bytes::allDigits;
 using recio::bytes::isBlank;
 using recio::bytes::isDigit;
 
-inline std::string_view trimBlanks(std::string_view s) {
+inline std::string_view trimBlanksAtEnds(std::string_view s) {
   while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
   return s;
+}
+
+// The text without the blanks at either end; one without them, as most
+// are, is seen as such in place.
+[[gnu::always_inline]] inline std::string_view trimBlanks(std::string_view s) {
+  return s.empty() || (!isBlank(s.front()) && !isBlank(s.back())) ? s : trimBlanksAtEnds(s);
 }
 
 // The text without the UTF-8 byte order mark that some programs write at the

@@ -22,7 +22,8 @@ TEST(PipeFieldsTest, SameFieldsAsASplitAtEveryPipe) {
   std::mt19937 random(7);
   PipeFields fields;
   for (int round = 0; round < 5000; ++round) {
-    std::string line(random() % 300, 'x');
+    // short rows and rows of many 32-byte blocks, every other one
+    std::string line(random() % (round % 2 == 0 ? 300 : 1500), 'x');
     const unsigned pipes = 1 + random() % 6;  // dense and sparse rows
     for (char& c : line) c = random() % 8 < pipes ? '|' : "ab\"\r 9"[random() % 6];
     std::vector<std::string> expected(1);
@@ -119,9 +120,16 @@ TEST(GhcnhCodesTest, QualityCodes) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(isFailedGhcnhQuality(c.quality, c.source), c.failed) << c.quality << " " << c.source;
-  // Every letter of the quality checks of either layout.
-  for (char c : std::string("LoFUDdWKCTShVwNEpH") + "abcdefhiklmnoprstuvwxz")
-    EXPECT_TRUE(isFailedGhcnhQuality(std::string(1, c), 343)) << c;
+  // Every letter of the quality checks of either layout, and no other byte
+  // that is not a digit.
+  const std::string checks = std::string("LoFUDdWKCTShVwNEpH") + "abcdefhiklmnoprstuvwxz";
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    if (c >= '0' && c <= '9') continue;  // a legacy code
+    const bool failed = checks.find(c) != std::string::npos;
+    EXPECT_EQ(isFailedGhcnhQuality(std::string(1, c), 343), failed) << b;
+    EXPECT_EQ(isFailedGhcnhQuality(std::string("A") + c, 343), failed) << b;
+  }
   EXPECT_TRUE(isFailedGhcnhQuality("wz", 343));
   EXPECT_EQ(ghcnhSource("343"), 343);
   EXPECT_EQ(ghcnhSource(" 220-x"), 220);
@@ -532,7 +540,13 @@ TEST(GhcnhReaderTest, TimeStationTypeAndUnreadableRows) {
       {{{"sky_cover_layer_1", "CLR:00"}, {"sky_cover_layer_1_Report_Type", "SOD"}}, true},
       {{{"temperature_Report_Type", "FM12"}}, false},
   };
-  for (const Type& t : types) EXPECT_EQ(readRow(rows, t.set).report.typeNotUsed, t.notUsed);
+  for (const Type& t : types) {
+    const Report r = readRow(rows, t.set).report;
+    EXPECT_EQ(r.typeNotUsed, t.notUsed);
+    if (t.notUsed) {
+      EXPECT_EQ(r.fields, HourFields{});  // its values are not read
+    }
+  }
 
   GhcnhReader reader(false);
   Report report;
