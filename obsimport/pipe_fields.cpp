@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "recio/simd.h"
 
 namespace obsimport {
 
@@ -30,7 +28,7 @@ void PipeFields::wantFirst(std::size_t count) {
   want(all);
 }
 
-#if defined(__SSE2__)
+#if WEATHEROBS_SSE2
 namespace {
 
 // For each byte of pipe bits: how many, and where, in order, as the
@@ -72,10 +70,10 @@ void PipeFields::split(std::string_view line) {
   line_ = line;
   const char* p = line.data();
   const std::size_t n = line.size(), kept = wantedBefore_.size() - 1;
-  const std::uint32_t* before = wantedBefore_.data();
   std::uint32_t* ends = ends_.data() + 1;
   std::size_t found = 0, at = 0;
-#if defined(__SSE2__)
+#if WEATHEROBS_SSE2
+  const std::uint32_t* before = wantedBefore_.data();
   // Thirty-two bytes at a time: a bit for each pipe. The pipes of a block
   // with a wanted one are all written (the slots past `kept` are slack),
   // the others only counted; past the last wanted pipe they are counted a

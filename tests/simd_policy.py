@@ -21,7 +21,7 @@ DISPATCH = {"wfdist/card_scan.cpp"}
 # Sources not yet under the rule: the pipe splitter still tests __SSE2__
 # itself. Bringing one under it is its #if lines made WEATHEROBS_SSE2 and its
 # intrinsics header recio/simd.h; this check then asks for its name to go.
-NOT_YET = {"obsimport/pipe_fields.cpp"}
+NOT_YET = set()
 FOLDERS = ["recio", "wfdist", "sfobex", "obsimport", "windrose", "windclim", "tests", "bench"]
 
 TARGET_MACRO = re.compile(r"\b__(SSE\d?(_\d)?|SSSE3|AVX\w*|ARM_NEON)__\b")
