@@ -59,7 +59,7 @@ bool isRegularFile(int fd, std::uint64_t& size) {
 
 ParallelIsdReader::ParallelIsdReader(int fd, std::uint64_t size, const Preparation& how,
                                      const ParallelSettings& settings)
-    : fd_(fd), size_(size), how_(how),
+    : fd_(fd), size_(size), how_(how), sourceWinds_(settings.sourceWinds),
       blockSize_(std::clamp<std::size_t>(settings.blockSize, 1, std::size_t(kMaxLine))) {
   blocks_ = (size_ + blockSize_ - 1) / blockSize_;
   unsigned threads = settings.threads != 0 ? settings.threads : usableProcessors();
@@ -119,6 +119,7 @@ void ParallelIsdReader::work() {
 
 void ParallelIsdReader::decode(std::uint64_t index, DecodedBlock& block, std::vector<char>& buffer) const {
   block.reports.clear();
+  block.winds.clear();
   block.lines = 0;
   block.unreadableNotKept = 0;
   block.error = 0;
@@ -203,14 +204,20 @@ void ParallelIsdReader::decode(std::uint64_t index, DecodedBlock& block, std::ve
       d.report.reason = "longer than 1 MiB";
     } else {
       const std::string_view text(at(line), std::size_t(length));
-      kept = prepareReport(readIsdLineFastFirst(text, report), report, how_, d.report);
+      const LineResult r = how_.record ? readIsdLineFastFirst(text, report) : readIsdLineFastWindFirst(text, report);
+      kept = prepareReport(r, report, how_, d.report);
     }
     if (kept && d.report.kind == PreparedReport::Kind::Unreadable &&
         unreadable++ >= ParallelIsdReader::UNREADABLE_KEPT) {
       kept = false;
       ++block.unreadableNotKept;
     }
-    if (!kept) block.reports.pop_back();
+    if (!kept) {
+      block.reports.pop_back();
+    } else if (sourceWinds_) {
+      block.winds.push_back(d.report.kind == PreparedReport::Kind::Report ? report.fields.source
+                                                                          : SourceWind{});
+    }
     // A line too long to end within the span ends past the block.
     line = found ? lf + 1 : last;
   }

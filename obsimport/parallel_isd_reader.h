@@ -28,6 +28,7 @@ namespace obsimport {
 struct ParallelSettings {
   unsigned threads = 0;                // 0: one a processor the process may use, at most 16
   std::size_t blockSize = 256u << 10;  // at most LineReader::MAX_LINE
+  bool sourceWinds = false;            // each report's SourceWind kept beside it
 };
 
 // One line's report, by its line within the block (0 for the first).
@@ -38,6 +39,10 @@ struct DecodedLine {
 
 struct DecodedBlock {
   std::vector<DecodedLine> reports;  // in file order; lines that hold nothing are left out
+  // The source's wind of each of `reports`, by its index, when
+  // ParallelSettings::sourceWinds (empty otherwise; unset for a line that is
+  // no report).
+  std::vector<SourceWind> winds;
   std::uint32_t lines = 0;           // the lines that begin in the block
   std::uint32_t unreadableNotKept = 0;  // lines that cannot be read after the first UNREADABLE_KEPT
   std::uint64_t end = 0;             // the byte of the file after the block
@@ -77,6 +82,7 @@ class ParallelIsdReader {
   const int fd_;
   const std::uint64_t size_;
   const Preparation how_;
+  const bool sourceWinds_;
   std::size_t blockSize_;
   std::uint64_t blocks_ = 0;
 

@@ -1,5 +1,8 @@
 #include "windclim/inputs/observation_reader.h"
 
+#include <cstring>
+#include <limits>
+
 #include "obsimport/csv_rows.h"
 #include "obsimport/fast_isd_line.h"
 #include "obsimport/ghcnh.h"
@@ -7,6 +10,7 @@
 #include "obsimport/hour_selection.h"
 #include "obsimport/isd_line.h"
 #include "obsimport/isd_lite.h"
+#include "obsimport/parallel_isd_reader.h"
 #include "obsimport/prepared_report.h"
 #include "obsimport/text.h"
 #include "windclim/inputs/observation_wind.h"
@@ -26,8 +30,10 @@ struct WarningKind {
   std::uint64_t count = 0;
   const char* summary;  // "%llu lines cannot be read": the total, after
 
-  void add(std::vector<std::string>& out, const std::string& text) {
-    if (++count <= kShown) out.push_back(text);
+  // The text of a warning is made only when it is shown.
+  template <typename Text>
+  void add(std::vector<std::string>& out, const Text& text) {
+    if (++count <= kShown) out.push_back(text());
   }
   void finish(std::vector<std::string>& out, const std::string& name) const {
     if (count == 0) return;
@@ -40,13 +46,20 @@ struct WarningKind {
 class ObservationInput {
  public:
   ObservationInput(const std::string& name, const ObservationChoices& choices, Tally& tally)
-      : name_(name), choices_(choices), tally_(tally) {}
+      : name_(name),
+        choices_(choices),
+        tally_(tally),
+        preparation_{std::nullopt, std::nullopt, obsimport::VariableWind::Drop,
+                     !choices.fastPaths} {}
 
   ObservationOutcome read(obsimport::InputStream& input, obsimport::LineReader& lines,
                           std::string_view first, InputFormat format) {
     switch (format) {
       case InputFormat::IsdFullFormat:
-        readLines(lines, first, obsimport::readIsdLineFastFirst);
+        if (readInBlocks(input, lines)) break;
+        readLines(
+            lines, first,
+            choices_.fastPaths ? obsimport::readIsdLineFastWindFirst : obsimport::readIsdLine);
         break;
       case InputFormat::IsdLite:
         if (!choices_.station) {
@@ -83,7 +96,39 @@ class ObservationInput {
   std::string at(long line) const { return name_ + ":" + std::to_string(line) + ": "; }
 
   void unreadable(long line, const char* reason) {
-    unreadable_.add(outcome_.warnings, at(line) + "cannot be read (" + reason + "); not an hour");
+    unreadable_.add(outcome_.warnings,
+                    [&] { return at(line) + "cannot be read (" + reason + "); not an hour"; });
+  }
+
+  // A plain file from its first line again, decoded in blocks by several
+  // threads, as obsimport reads it; false when it is for the line reader:
+  // standard input, a compressed file, the general path, or --station
+  // (which names the station of a line without one before it is made
+  // ready), or blank lines before the first (which windclim passes over).
+  bool readInBlocks(obsimport::InputStream& input, const obsimport::LineReader& lines) {
+    std::uint64_t size = 0;
+    if (!choices_.fastPaths || choices_.station || lines.lineNumber() != 1 || input.compressed() ||
+        name_ == "standard input" || !obsimport::isRegularFile(input.descriptor(), size)) {
+      return false;
+    }
+    obsimport::ParallelSettings settings;
+    settings.sourceWinds = true;
+    obsimport::ParallelIsdReader reader(input.descriptor(), size, preparation_, settings);
+    if (!reader.started()) return false;
+    long before = 0;  // lines of the blocks taken
+    while (const obsimport::DecodedBlock* block = reader.next()) {
+      for (std::size_t i = 0; i < block->reports.size(); ++i) {
+        const obsimport::DecodedLine& d = block->reports[i];
+        offer(d.report, block->winds[i], before + 1 + long(d.line));
+      }
+      unreadable_.count += block->unreadableNotKept;
+      before += long(block->lines);
+      if (block->error != 0) {
+        failed(std::string("cannot be decompressed: read failed: ") + std::strerror(block->error));
+        break;
+      }
+    }
+    return true;
   }
 
   void readLines(obsimport::LineReader& lines, std::string_view line,
@@ -164,9 +209,10 @@ class ObservationInput {
       }
       const LineResult r = genericReader.readRow(rows, report);
       for (const obsimport::NotANumber& n : genericReader.notNumbers()) {
-        notNumbers_.add(outcome_.warnings, at(rows.rowStartLine()) + n.column + " \"" +
-                                               n.text.substr(0, 40) +
-                                               "\" is not a number; read as missing");
+        notNumbers_.add(outcome_.warnings, [&] {
+          return at(rows.rowStartLine()) + n.column + " \"" + n.text.substr(0, 40) +
+                 "\" is not a number; read as missing";
+        });
       }
       take(r, report, rows.rowStartLine());
       return true;
@@ -195,6 +241,11 @@ class ObservationInput {
     }
     obsimport::PreparedReport prepared;
     if (!obsimport::prepareReport(r, report, preparation_, prepared)) return;
+    offer(prepared, report.fields.source, line);
+  }
+
+  void offer(const obsimport::PreparedReport& prepared, const obsimport::SourceWind& wind,
+             long line) {
     using Kind = obsimport::PreparedReport::Kind;
     if (prepared.kind == Kind::Unreadable) return unreadable(line, prepared.reason);
     if (prepared.kind != Kind::Report) return;  // a type never used
@@ -202,11 +253,12 @@ class ObservationInput {
     switch (selector_.offer(prepared, finished)) {
       case obsimport::Offer::Taken:
         if (finished) count(*finished, pending_);
-        pending_ = report.fields.source;
+        pending_ = wind;
         break;
       case obsimport::Offer::OutOfOrder:
-        outOfOrder_.add(outcome_.warnings,
-                        at(line) + "report for an hour before the latest hour begun; not counted");
+        outOfOrder_.add(outcome_.warnings, [&] {
+          return at(line) + "report for an hour before the latest hour begun; not counted";
+        });
         break;
       case obsimport::Offer::NotNearest:
       case obsimport::Offer::OutsideYear:
@@ -216,22 +268,38 @@ class ObservationInput {
 
   // An hour chosen, with the wind of the report chosen for it.
   void count(const obsimport::Hour& chosen, const obsimport::SourceWind& wind) {
-    const obsimport::CivilTime t = obsimport::civilOf(chosen.start);
     WindHour hour;
-    hour.time = HourTime{t.year, t.month, t.day, t.hour};
+    hour.time = hourTimeOf(chosen.start);
     hour.station = chosen.report.station;
     setObservedWind(wind, hour);
     tally_.add(hour);
+  }
+
+  // The date and hour of an hour's start: the date worked out once a day,
+  // the hour counted from the day's start (every day has 86 400 seconds on
+  // the count of civil_time.h).
+  HourTime hourTimeOf(std::int64_t start) {
+    constexpr std::int64_t kDay = 86400;
+    if (start < dayStart_ || start >= dayStart_ + kDay) {
+      const obsimport::CivilTime t = obsimport::civilOf(start);
+      day_ = HourTime{t.year, t.month, t.day, 0};
+      dayStart_ = start - std::int64_t(t.hour) * 3600;
+    }
+    HourTime time = day_;
+    time.hour = std::int32_t((start - dayStart_) / 3600);
+    return time;
   }
 
   const std::string& name_;
   const ObservationChoices& choices_;
   Tally& tally_;
   // Stations are named here, before the report is made ready, so that
-  // numbered reports keep their own.
-  const obsimport::Preparation preparation_{};
+  // numbered reports keep their own; the fast paths never format the record.
+  const obsimport::Preparation preparation_;
   obsimport::HourSelector selector_;
   obsimport::SourceWind pending_;  // of the report chosen for the pending hour
+  std::int64_t dayStart_ = std::numeric_limits<std::int64_t>::min();  // no day yet
+  HourTime day_;
   ObservationOutcome outcome_;
   WarningKind unreadable_{0, "lines cannot be read; they are not hours"};
   WarningKind outOfOrder_{0, "reports for an hour before the latest hour begun, not counted"};
