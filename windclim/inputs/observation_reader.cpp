@@ -12,6 +12,7 @@
 #include "obsimport/isd_lite.h"
 #include "obsimport/parallel_isd_reader.h"
 #include "obsimport/prepared_report.h"
+#include "obsimport/report_lines.h"
 #include "obsimport/text.h"
 #include "windclim/inputs/observation_wind.h"
 
@@ -57,29 +58,39 @@ class ObservationInput {
     switch (format) {
       case InputFormat::IsdFullFormat:
         if (readInBlocks(input, lines)) break;
-        readLines(
+        obsimport::readReportLines(
             lines, first,
-            choices_.fastPaths ? obsimport::readIsdLineFastWindFirst : obsimport::readIsdLine);
+            choices_.fastPaths ? obsimport::readIsdLineFastWindFirst : obsimport::readIsdLine,
+            *this);
         break;
       case InputFormat::IsdLite:
         if (!choices_.station) {
-          outcome_.usageError = true;
-          return failed("an ISD-Lite file holds no station number: give --station");
+          fail("an ISD-Lite file holds no station number: give --station", true);
+          return std::move(outcome_);
         }
-        readLines(lines, first, obsimport::readIsdLiteLine);
+        obsimport::readReportLines(lines, first, obsimport::readIsdLiteLine, *this);
         break;
-      case InputFormat::Ghcnh:
-        readGhcnh(lines, first);
+      case InputFormat::Ghcnh: {
+        // Rows are read with their own station numbers; a station whose
+        // number cannot be read is the one --station names, from that row on.
+        obsimport::GhcnhReader numbered(false), named(true);
+        obsimport::readGhcnhLines(lines, first, numbered, choices_.station ? &named : nullptr,
+                                  *this);
         break;
+      }
       case InputFormat::GlobalHourly:
       case InputFormat::GenericCsv:
-        readCsv(lines, first, format);
+        obsimport::readCsvLines(lines, first, format, choices_.generic, *this);
         break;
       case InputFormat::Unknown:
-        return failed("not recognised");
+        fail("not recognised", false);
+        break;
     }
     if (!outcome_.error.empty()) return std::move(outcome_);
-    if (input.failed()) return failed("cannot be decompressed: " + input.error());
+    if (input.failed()) {
+      fail("cannot be decompressed: " + input.error(), false);
+      return std::move(outcome_);
+    }
     if (const obsimport::Hour* last = selector_.finish()) count(*last, pending_);
     unreadable_.finish(outcome_.warnings, name_);
     outOfOrder_.finish(outcome_.warnings, name_);
@@ -87,18 +98,37 @@ class ObservationInput {
     return std::move(outcome_);
   }
 
- private:
-  ObservationOutcome failed(const std::string& why) {
+  // What the line loops of obsimport hand on (obsimport/report_lines.h).
+  void fail(const std::string& why, bool usage) {
     outcome_.error = name_ + ": " + why;
-    return std::move(outcome_);
+    outcome_.usageError = usage;
   }
 
-  std::string at(long line) const { return name_ + ":" + std::to_string(line) + ": "; }
+  void progress() {}
+
+  void notANumber(long line, const obsimport::NotANumber& n) {
+    notNumbers_.add(outcome_.warnings, [&] {
+      return at(line) + n.column + " \"" + n.text.substr(0, 40) +
+             "\" is not a number; read as missing";
+    });
+  }
 
   void unreadable(long line, const char* reason) {
     unreadable_.add(outcome_.warnings,
                     [&] { return at(line) + "cannot be read (" + reason + "); not an hour"; });
   }
+
+  void take(const LineResult& r, Report& report, long line) {
+    if (r.kind == LineKind::Report && report.station < 0 && choices_.station) {
+      report.station = *choices_.station;
+    }
+    obsimport::PreparedReport prepared;
+    if (!obsimport::prepareReport(r, report, preparation_, prepared)) return;
+    offer(prepared, report.fields.source, line);
+  }
+
+ private:
+  std::string at(long line) const { return name_ + ":" + std::to_string(line) + ": "; }
 
   // A plain file from its first line again, decoded in blocks by several
   // threads, as obsimport reads it; false when it is for the line reader:
@@ -124,124 +154,12 @@ class ObservationInput {
       unreadable_.count += block->unreadableNotKept;
       before += long(block->lines);
       if (block->error != 0) {
-        failed(std::string("cannot be decompressed: read failed: ") + std::strerror(block->error));
+        fail(std::string("cannot be decompressed: read failed: ") + std::strerror(block->error),
+             false);
         break;
       }
     }
     return true;
-  }
-
-  void readLines(obsimport::LineReader& lines, std::string_view line,
-                 LineResult (*read)(std::string_view, Report&)) {
-    Report report;
-    do {
-      if (lines.lineTooLong()) {
-        unreadable(lines.lineNumber(), "longer than 1 MiB");
-      } else {
-        take(read(line, report), report, lines.lineNumber());
-      }
-    } while (lines.next(line));
-  }
-
-  void readGhcnh(obsimport::LineReader& lines, std::string_view line) {
-    // Rows are read with their own station numbers; a station whose number
-    // cannot be read is the one --station names, from that row on.
-    obsimport::GhcnhReader numbered(false), named(true);
-    obsimport::GhcnhReader* reader = &numbered;
-    Report report;
-    do {
-      const long number = lines.lineNumber();
-      if (lines.lineTooLong()) {
-        if (!reader->headerRead()) {
-          failed("the header line is longer than 1 MiB");
-          return;
-        }
-        unreadable(number, "longer than 1 MiB");
-        continue;
-      }
-      if (reader == &numbered && obsimport::looksLikeGhcnhHeader(line))
-        named.readLine(line, report);
-      LineResult r = reader->readLine(line, report);
-      if (!reader->failure().empty() && reader == &numbered && choices_.station) {
-        reader = &named;
-        r = reader->readLine(line, report);
-      }
-      if (!reader->failure().empty()) {
-        outcome_.usageError = reader->failureIsUsage();
-        failed("line " + std::to_string(number) + ": " + reader->failure());
-        return;
-      }
-      take(r, report, number);
-    } while (lines.next(line));
-  }
-
-  void readCsv(obsimport::LineReader& lines, std::string_view line, InputFormat format) {
-    const bool generic = format == InputFormat::GenericCsv;
-    const obsimport::GenericCsvOptions& options = choices_.generic;
-    obsimport::CsvRows rows(generic ? options.delimiter : ',');
-    obsimport::GlobalHourlyReader globalHourly;
-    obsimport::GenericCsvReader genericReader(options);
-    bool header = true;
-    const int skip = generic ? options.skipLines : 0;
-    Report report;
-    const auto row = [&]() -> bool {
-      if (rows.rowTooLong()) {
-        if (header) {
-          failed("the header row is longer than 1 MiB");
-          return false;
-        }
-        unreadable(rows.rowStartLine(), "row longer than 1 MiB");
-        return true;
-      }
-      if (header) {
-        header = false;
-        if (!generic) {
-          globalHourly.readHeader(rows);
-        } else if (const auto lacking = genericReader.readHeader(rows)) {
-          failed("the header row has no column " + *lacking);
-          return false;
-        }
-        return true;
-      }
-      if (!generic) {
-        take(globalHourly.readRow(rows, report), report, rows.rowStartLine());
-        return true;
-      }
-      const LineResult r = genericReader.readRow(rows, report);
-      for (const obsimport::NotANumber& n : genericReader.notNumbers()) {
-        notNumbers_.add(outcome_.warnings, [&] {
-          return at(rows.rowStartLine()) + n.column + " \"" + n.text.substr(0, 40) +
-                 "\" is not a number; read as missing";
-        });
-      }
-      take(r, report, rows.rowStartLine());
-      return true;
-    };
-    do {
-      if (skip > 0 && lines.lineNumber() <= skip) continue;
-      if (lines.lineTooLong()) {
-        if (header) {
-          failed("the header row is longer than 1 MiB");
-          return;
-        }
-        unreadable(lines.lineNumber(), "longer than 1 MiB");
-        continue;
-      }
-      // A byte order mark is no part of the first column's name.
-      if (lines.lineNumber() == 1) line = obsimport::withoutByteOrderMark(line);
-      if (rows.feed(line, lines.lineNumber()) && !row()) return;
-    } while (lines.next(line));
-    if (rows.finish() && !row()) return;
-    if (header) failed("no header row");
-  }
-
-  void take(const LineResult& r, Report& report, long line) {
-    if (r.kind == LineKind::Report && report.station < 0 && choices_.station) {
-      report.station = *choices_.station;
-    }
-    obsimport::PreparedReport prepared;
-    if (!obsimport::prepareReport(r, report, preparation_, prepared)) return;
-    offer(prepared, report.fields.source, line);
   }
 
   void offer(const obsimport::PreparedReport& prepared, const obsimport::SourceWind& wind,
