@@ -39,16 +39,14 @@ ssize_t readAt(int fd, char* out, std::size_t n, std::uint64_t at) {
   return ssize_t(got);
 }
 
-// The processors this process may run on (not all the machine has, when
-// it is confined to some).
+}  // namespace
+
 unsigned usableProcessors() {
   cpu_set_t set;
   CPU_ZERO(&set);
   if (::sched_getaffinity(0, sizeof set, &set) == 0) return unsigned(CPU_COUNT(&set));
   return std::thread::hardware_concurrency();
 }
-
-}  // namespace
 
 bool isRegularFile(int fd, std::uint64_t& size) {
   struct stat st {};
@@ -63,7 +61,7 @@ ParallelIsdReader::ParallelIsdReader(int fd, std::uint64_t size, const Preparati
       blockSize_(std::clamp<std::size_t>(settings.blockSize, 1, std::size_t(kMaxLine))) {
   blocks_ = (size_ + blockSize_ - 1) / blockSize_;
   unsigned threads = settings.threads != 0 ? settings.threads : usableProcessors();
-  threads = std::clamp(threads, 1u, kMostThreads);
+  threads = std::clamp(threads, 1u, std::clamp(settings.mostThreads, 1u, kMostThreads));
   if (std::uint64_t(threads) > blocks_) threads = unsigned(std::max<std::uint64_t>(blocks_, 1));
   // Four blocks a thread: one being decoded, the others waiting for the
   // consumer, so that a thread seldom waits for it.

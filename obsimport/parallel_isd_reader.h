@@ -26,9 +26,10 @@
 namespace obsimport {
 
 struct ParallelSettings {
-  unsigned threads = 0;                // 0: one a processor the process may use, at most 16
+  unsigned threads = 0;                // 0: one a processor the process may use, at most mostThreads
   std::size_t blockSize = 256u << 10;  // at most LineReader::MAX_LINE
   bool sourceWinds = false;            // each report's SourceWind kept beside it
+  unsigned mostThreads = 16;           // at most 16
 };
 
 // One line's report, by its line within the block (0 for the first).
@@ -95,6 +96,10 @@ class ParallelIsdReader {
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };
+
+// The processors this process may run on (not all the machine has, when
+// it is confined to some).
+unsigned usableProcessors();
 
 // Whether `fd` is a regular file, and its size.
 bool isRegularFile(int fd, std::uint64_t& size);

@@ -134,15 +134,19 @@ class ObservationInput {
   // threads, as obsimport reads it; false when it is for the line reader:
   // standard input, a compressed file, the general path, or --station
   // (which names the station of a line without one before it is made
-  // ready), or blank lines before the first (which windclim passes over).
+  // ready), blank lines before the first (which windclim passes over), or
+  // a single processor, on which the threads would only slow the count.
   bool readInBlocks(obsimport::InputStream& input, const obsimport::LineReader& lines) {
     std::uint64_t size = 0;
     if (!choices_.fastPaths || choices_.station || lines.lineNumber() != 1 || input.compressed() ||
-        name_ == "standard input" || !obsimport::isRegularFile(input.descriptor(), size)) {
+        name_ == "standard input" || !obsimport::isRegularFile(input.descriptor(), size) ||
+        obsimport::usableProcessors() < 2) {
       return false;
     }
     obsimport::ParallelSettings settings;
     settings.sourceWinds = true;
+    // The hours are counted on this thread, which a few others decoding keep busy.
+    settings.mostThreads = 4;
     obsimport::ParallelIsdReader reader(input.descriptor(), size, preparation_, settings);
     if (!reader.started()) return false;
     long before = 0;  // lines of the blocks taken
