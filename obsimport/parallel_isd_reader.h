@@ -3,8 +3,9 @@
 // so each thread finds its own lines without waiting for the others. Each
 // line is decoded and made ready as the one-thread reader does it (the same
 // line rules, readIsdLineFast with readIsdLine for what it declines, and
-// prepareReport), and the blocks are handed on in file order, so what comes
-// out is the same report for report. The threads run ahead of the consumer by a bounded number of
+// prepareReport; readIsdLineFastWind when the record is left out), and
+// the blocks are handed on in file order, so what comes out is the same
+// report for report. The threads run ahead of the consumer by a bounded number of
 // blocks: memory stays the same whatever the size of the file.
 //
 // Nor does it grow with the number of lines in a block: a line that is read
