@@ -133,7 +133,10 @@ struct Groups {
 
 }  // namespace
 
-bool readIsdLineFast(std::string_view line, Report& report) {
+namespace {
+
+template <bool kCovers>
+bool readFixedPart(std::string_view line, Report& report) {
   if (line.size() < 105) return false;
   const char* const s = line.data();
   // YYYYMMDD and HHMM
@@ -184,7 +187,7 @@ bool readIsdLineFast(std::string_view line, Report& report) {
   if (tenths != 9999 && !isBadQuality(s[92]))
     if (const int t = fast_isd::fahrenheitOfTenths(sign == '-' ? -tenths : tenths); t != NONE) f.temperature = t;
 
-  if (line.size() >= 108 && s[105] == 'A' && s[106] == 'D' && s[107] == 'D') {
+  if (kCovers && line.size() >= 108 && s[105] == 'A' && s[106] == 'D' && s[107] == 'D') {
     const char* const section = s + 108;
     const Groups g(section, line.size() - 108);
     // The rule of the total cover, on the fixed-width groups: GF1's total
@@ -222,8 +225,18 @@ bool readIsdLineFast(std::string_view line, Report& report) {
   return true;
 }
 
+}  // namespace
+
+bool readIsdLineFast(std::string_view line, Report& report) { return readFixedPart<true>(line, report); }
+
+bool readIsdLineFastWind(std::string_view line, Report& report) { return readFixedPart<false>(line, report); }
+
 LineResult readIsdLineFastFirst(std::string_view line, Report& report) {
   return readIsdLineFast(line, report) ? LineResult{LineKind::Report, ""} : readIsdLine(line, report);
+}
+
+LineResult readIsdLineFastWindFirst(std::string_view line, Report& report) {
+  return readIsdLineFastWind(line, report) ? LineResult{LineKind::Report, ""} : readIsdLine(line, report);
 }
 
 }  // namespace obsimport

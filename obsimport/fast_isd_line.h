@@ -19,6 +19,12 @@ bool readIsdLineFast(std::string_view line, Report& report);
 // A line through readIsdLineFast, and through readIsdLine when it declines.
 LineResult readIsdLineFastFirst(std::string_view line, Report& report);
 
+// The same for a reader that uses only the time, the station, the type and
+// the wind: the additional data section is not read, so the covers of a
+// line the fast reader takes are missing; everything else is as above.
+bool readIsdLineFastWind(std::string_view line, Report& report);
+LineResult readIsdLineFastWindFirst(std::string_view line, Report& report);
+
 namespace fast_isd {
 
 inline constexpr int NONE = -1000;  // a value the rule leaves missing

@@ -19,6 +19,7 @@
 #include "obsimport/line_reader.h"
 #include "obsimport/parallel_isd_reader.h"
 #include "obsimport/progress.h"
+#include "obsimport/report_lines.h"
 #include "obsimport/record_writer.h"
 #include "obsimport/text.h"
 
@@ -172,53 +173,20 @@ class Import {
       ParallelIsdReader reader(stream.descriptor(), size, preparation_, options_.parallel);
       if (reader.started()) return readIsd(reader, size);
     }
-    if (format == InputFormat::IsdFullFormat)
-      ok = readLines(stream, lines, line, options_.fastPaths ? readIsdLineFastFirst : readIsdLine);
-    else if (format == InputFormat::IsdLite)
-      ok = readLines(stream, lines, line, readIsdLiteLine);
-    else if (format == InputFormat::Ghcnh)
-      ok = readGhcnh(stream, lines, line);
-    else
-      ok = readCsv(stream, lines, line, format);
+    LineSink sink{*this, stream};
+    if (format == InputFormat::IsdFullFormat) {
+      ok = readReportLines(lines, line, options_.fastPaths ? readIsdLineFastFirst : readIsdLine, sink);
+    } else if (format == InputFormat::IsdLite) {
+      ok = readReportLines(lines, line, readIsdLiteLine, sink);
+    } else if (format == InputFormat::Ghcnh) {
+      GhcnhReader reader(options_.station.has_value());
+      ok = readGhcnhLines(lines, line, reader, nullptr, sink);
+    } else {
+      ok = readCsvLines(lines, line, format, options_.generic, sink);
+    }
     if (!ok) return false;
+    inputDone(stream);
     if (stream.failed()) return inputFailed(*path_, "cannot be decompressed: " + stream.error());
-    return true;
-  }
-
-  // Every line from `line` on through `read`, one report a line.
-  bool readLines(InputStream& stream, LineReader& lines, std::string_view line,
-                 LineResult (*read)(std::string_view, Report&)) {
-    Report report;
-    do {
-      if (lines.lineTooLong()) {
-        unreadable(lines.lineNumber(), "longer than 1 MiB");
-      } else {
-        take(read(line, report), report, lines.lineNumber());
-      }
-      progress_.update(takenBefore_ + stream.bytesTaken(), readBefore_ + stream.bytesRead());
-    } while (lines.next(line));
-    inputDone(stream);
-    return true;
-  }
-
-  bool readGhcnh(InputStream& stream, LineReader& lines, std::string_view line) {
-    GhcnhReader reader(options_.station.has_value());
-    Report report;
-    do {
-      if (lines.lineTooLong()) {
-        if (!reader.headerRead()) return inputFailed(*path_, "the header line is longer than 1 MiB");
-        unreadable(lines.lineNumber(), "longer than 1 MiB");
-      } else {
-        const LineResult r = reader.readLine(line, report);
-        if (!reader.failure().empty()) {
-          if (reader.failureIsUsage()) usageError_ = true;
-          return inputFailed(*path_, "line " + std::to_string(lines.lineNumber()) + ": " + reader.failure());
-        }
-        take(r, report, lines.lineNumber());
-      }
-      progress_.update(takenBefore_ + stream.bytesTaken(), readBefore_ + stream.bytesRead());
-    } while (lines.next(line));
-    inputDone(stream);
     return true;
   }
 
@@ -240,57 +208,23 @@ class Import {
     return true;
   }
 
-  bool readCsv(InputStream& stream, LineReader& lines, std::string_view line, InputFormat format) {
-    const char delimiter = format == InputFormat::GenericCsv ? options_.generic.delimiter : ',';
-    CsvRows rows(delimiter);
-    GlobalHourlyReader globalHourly;
-    GenericCsvReader generic(options_.generic);
-    bool header = true;
-    int skip = format == InputFormat::GenericCsv ? options_.generic.skipLines : 0;
-    Report report;
-    const auto row = [&]() -> bool {
-      if (rows.rowTooLong()) {
-        if (header) return inputFailed(*path_, "the header row is longer than 1 MiB");
-        unreadable(rows.rowStartLine(), "row longer than 1 MiB");
-        return true;
-      }
-      if (header) {
-        header = false;
-        if (format == InputFormat::GenericCsv) {
-          if (const auto lacking = generic.readHeader(rows))
-            return inputFailed(*path_, "the header row has no column " + *lacking);
-        } else {
-          globalHourly.readHeader(rows);
-        }
-        return true;
-      }
-      if (format == InputFormat::GenericCsv) {
-        const LineResult r = generic.readRow(rows, report);
-        for (const NotANumber& n : generic.notNumbers())
-          warnings_.notANumber(*path_, rows.rowStartLine(), n.column, n.text);
-        take(r, report, rows.rowStartLine());
-      } else {
-        take(globalHourly.readRow(rows, report), report, rows.rowStartLine());
-      }
-      return true;
-    };
-    do {
-      if (skip > 0 && lines.lineNumber() <= skip) continue;
-      if (lines.lineTooLong()) {
-        if (header) return inputFailed(*path_, "the header row is longer than 1 MiB");
-        unreadable(lines.lineNumber(), "longer than 1 MiB");
-        continue;
-      }
-      // A byte order mark is no part of the first column's name.
-      if (lines.lineNumber() == 1) line = withoutByteOrderMark(line);
-      if (rows.feed(line, lines.lineNumber()) && !row()) return false;
-      progress_.update(takenBefore_ + stream.bytesTaken(), readBefore_ + stream.bytesRead());
-    } while (lines.next(line));
-    if (rows.finish() && !row()) return false;
-    inputDone(stream);
-    if (header) return inputFailed(*path_, "no header row");
-    return true;
-  }
+  // What the line loops hand on (report_lines.h), for the input on `stream`.
+  struct LineSink {
+    Import& import;
+    const InputStream& stream;
+    void take(const LineResult& r, Report& report, long line) { import.take(r, report, line); }
+    void unreadable(long line, const char* reason) { import.unreadable(line, reason); }
+    void notANumber(long line, const NotANumber& n) {
+      import.warnings_.notANumber(*import.path_, line, n.column, n.text);
+    }
+    void progress() {
+      import.progress_.update(import.takenBefore_ + stream.bytesTaken(), import.readBefore_ + stream.bytesRead());
+    }
+    void fail(const std::string& why, bool usage) {
+      if (usage) import.usageError_ = true;
+      import.inputFailed(*import.path_, why);
+    }
+  };
 
   void inputDone(const InputStream& stream) {
     takenBefore_ += stream.bytesTaken();

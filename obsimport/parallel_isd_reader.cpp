@@ -39,16 +39,14 @@ ssize_t readAt(int fd, char* out, std::size_t n, std::uint64_t at) {
   return ssize_t(got);
 }
 
-// The processors this process may run on (not all the machine has, when
-// it is confined to some).
+}  // namespace
+
 unsigned usableProcessors() {
   cpu_set_t set;
   CPU_ZERO(&set);
   if (::sched_getaffinity(0, sizeof set, &set) == 0) return unsigned(CPU_COUNT(&set));
   return std::thread::hardware_concurrency();
 }
-
-}  // namespace
 
 bool isRegularFile(int fd, std::uint64_t& size) {
   struct stat st {};
@@ -59,11 +57,11 @@ bool isRegularFile(int fd, std::uint64_t& size) {
 
 ParallelIsdReader::ParallelIsdReader(int fd, std::uint64_t size, const Preparation& how,
                                      const ParallelSettings& settings)
-    : fd_(fd), size_(size), how_(how),
+    : fd_(fd), size_(size), how_(how), sourceWinds_(settings.sourceWinds),
       blockSize_(std::clamp<std::size_t>(settings.blockSize, 1, std::size_t(kMaxLine))) {
   blocks_ = (size_ + blockSize_ - 1) / blockSize_;
   unsigned threads = settings.threads != 0 ? settings.threads : usableProcessors();
-  threads = std::clamp(threads, 1u, kMostThreads);
+  threads = std::clamp(threads, 1u, std::clamp(settings.mostThreads, 1u, kMostThreads));
   if (std::uint64_t(threads) > blocks_) threads = unsigned(std::max<std::uint64_t>(blocks_, 1));
   // Four blocks a thread: one being decoded, the others waiting for the
   // consumer, so that a thread seldom waits for it.
@@ -119,6 +117,7 @@ void ParallelIsdReader::work() {
 
 void ParallelIsdReader::decode(std::uint64_t index, DecodedBlock& block, std::vector<char>& buffer) const {
   block.reports.clear();
+  block.winds.clear();
   block.lines = 0;
   block.unreadableNotKept = 0;
   block.error = 0;
@@ -203,14 +202,20 @@ void ParallelIsdReader::decode(std::uint64_t index, DecodedBlock& block, std::ve
       d.report.reason = "longer than 1 MiB";
     } else {
       const std::string_view text(at(line), std::size_t(length));
-      kept = prepareReport(readIsdLineFastFirst(text, report), report, how_, d.report);
+      const LineResult r = how_.record ? readIsdLineFastFirst(text, report) : readIsdLineFastWindFirst(text, report);
+      kept = prepareReport(r, report, how_, d.report);
     }
     if (kept && d.report.kind == PreparedReport::Kind::Unreadable &&
         unreadable++ >= ParallelIsdReader::UNREADABLE_KEPT) {
       kept = false;
       ++block.unreadableNotKept;
     }
-    if (!kept) block.reports.pop_back();
+    if (!kept) {
+      block.reports.pop_back();
+    } else if (sourceWinds_) {
+      block.winds.push_back(d.report.kind == PreparedReport::Kind::Report ? report.fields.source
+                                                                          : SourceWind{});
+    }
     // A line too long to end within the span ends past the block.
     line = found ? lf + 1 : last;
   }

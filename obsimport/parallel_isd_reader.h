@@ -3,8 +3,9 @@
 // so each thread finds its own lines without waiting for the others. Each
 // line is decoded and made ready as the one-thread reader does it (the same
 // line rules, readIsdLineFast with readIsdLine for what it declines, and
-// prepareReport), and the blocks are handed on in file order, so what comes
-// out is the same report for report. The threads run ahead of the consumer by a bounded number of
+// prepareReport; readIsdLineFastWind when the record is left out), and
+// the blocks are handed on in file order, so what comes out is the same
+// report for report. The threads run ahead of the consumer by a bounded number of
 // blocks: memory stays the same whatever the size of the file.
 //
 // Nor does it grow with the number of lines in a block: a line that is read
@@ -26,8 +27,10 @@
 namespace obsimport {
 
 struct ParallelSettings {
-  unsigned threads = 0;                // 0: one a processor the process may use, at most 16
+  unsigned threads = 0;                // 0: one a processor the process may use, at most mostThreads
   std::size_t blockSize = 256u << 10;  // at most LineReader::MAX_LINE
+  bool sourceWinds = false;            // each report's SourceWind kept beside it
+  unsigned mostThreads = 16;           // at most 16
 };
 
 // One line's report, by its line within the block (0 for the first).
@@ -38,6 +41,10 @@ struct DecodedLine {
 
 struct DecodedBlock {
   std::vector<DecodedLine> reports;  // in file order; lines that hold nothing are left out
+  // The source's wind of each of `reports`, by its index, when
+  // ParallelSettings::sourceWinds (empty otherwise; unset for a line that is
+  // no report).
+  std::vector<SourceWind> winds;
   std::uint32_t lines = 0;           // the lines that begin in the block
   std::uint32_t unreadableNotKept = 0;  // lines that cannot be read after the first UNREADABLE_KEPT
   std::uint64_t end = 0;             // the byte of the file after the block
@@ -77,6 +84,7 @@ class ParallelIsdReader {
   const int fd_;
   const std::uint64_t size_;
   const Preparation how_;
+  const bool sourceWinds_;
   std::size_t blockSize_;
   std::uint64_t blocks_ = 0;
 
@@ -89,6 +97,10 @@ class ParallelIsdReader {
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };
+
+// The processors this process may run on (not all the machine has, when
+// it is confined to some).
+unsigned usableProcessors();
 
 // Whether `fd` is a regular file, and its size.
 bool isRegularFile(int fd, std::uint64_t& size);

@@ -60,11 +60,11 @@ bool prepareReport(const LineResult& line, Report& report, const Preparation& ho
     HourFields written = report.fields;
     if (how.variableWind == VariableWind::Calm) setWind(written, 0, 0);
     out.missing = std::uint8_t(missingFieldsOf(written) | VARIABLE_WIND);
-    formatRecord(report.station, hour, written, out.record);
+    if (how.record) formatRecord(report.station, hour, written, out.record);
     return true;
   }
   out.missing = missingFieldsOf(report.fields);
-  formatRecord(report.station, hour, report.fields, out.record);
+  if (how.record) formatRecord(report.station, hour, report.fields, out.record);
   return true;
 }
 

@@ -26,6 +26,10 @@ struct Preparation {
   std::optional<int> station;  // --station: the station of every record
   std::optional<int> year;     // --year: only the hours of that year
   VariableWind variableWind = VariableWind::Drop;
+  // False for a reader that uses only the hour, the station and the
+  // source's wind: the record is not formatted (its bytes are left as they
+  // were), and a reader may leave the covers unread.
+  bool record = true;
 };
 
 // The fields of a record that can be missing, as bits.
@@ -65,7 +69,7 @@ struct PreparedReport {
   std::int32_t station = -1;  // of the record, for every kind but Unreadable
   Kind kind = Kind::Report;
   std::uint8_t missing = 0;  // MissingField bits of the record as written, and VARIABLE_WIND
-  char record[RECORD_LENGTH + 2];  // with CR LF, for kind Report
+  char record[RECORD_LENGTH + 2];  // with CR LF, for kind Report (when Preparation::record)
 
   // Exactly one of direction and speed is missing in the record.
   bool incompleteWind() const {

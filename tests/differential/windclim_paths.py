@@ -8,7 +8,14 @@ cards placed at random and just around the buffer boundaries; each is run
 under a set of options covering every choice of hours, panels and classes,
 alone and with others in one run, and from standard input.
 
-    windclim_paths.py WINDCLIM
+The ISD files (given MAKE_ISD) are two generated station-years, many read
+blocks long, damaged as obsimport's own comparison of its threads damages
+them (lines that cannot be read, empty lines, CR LF, reports out of order,
+a line over 1 MiB, runs of lines that cannot be read); plain they are read
+in blocks by several threads and their common lines without the record,
+gzip or from standard input line by line, under the same options.
+
+    windclim_paths.py WINDCLIM [MAKE_ISD]
 """
 import gzip
 import os
@@ -16,6 +23,8 @@ import random
 import subprocess
 import sys
 import tempfile
+
+from obsimport_threads import damage as damage_isd
 
 READ_BUFFER = (1 << 20) + (1 << 16)  # the line reader's buffer
 CARD = 81  # 79 columns and CR LF
@@ -91,6 +100,40 @@ def run(argv, general, stdin=None):
     return p.returncode, p.stdout, p.stderr
 
 
+def compare_isd(windclim, make_isd, tmp, rng, statuses):
+    """The ISD trials: the runs made and those that differ."""
+    source = os.path.join(tmp, "years.isd")
+    subprocess.run([sys.executable, make_isd, "--years", "2019-2020", source], check=True)
+    with open(source, encoding="ascii") as f:
+        lines = f.read().split("\n")[:-1]
+    failures = ran = 0
+    for trial in range(4):
+        damaged = damage_isd(rng, list(lines))
+        if trial == 2:
+            damaged[0:0] = ["  ", ""]  # blank lines before the first
+        if trial == 3:
+            for at in sorted(rng.sample(range(len(damaged)), 3), reverse=True):
+                damaged[at:at] = ["x", "x\r", ""] * 20000
+        text = ("\n".join(damaged) + ("\n" if trial != 1 else "")).encode()
+        plain = os.path.join(tmp, "in.isd")
+        with open(plain, "wb") as f:
+            f.write(text)
+        gz = plain + ".gz"
+        with gzip.open(gz, "wb") as f:
+            f.write(text)
+        for options in OPTIONS + [["--station", "72099"], ["--by", "month", "--units", "m/s"]]:
+            for inputs, stdin in (([plain], None), ([plain, gz], None), (["-"], text)):
+                argv = [windclim, "table"] + options + inputs
+                fast, general = run(argv, False, stdin), run(argv, True, stdin)
+                ran += 1
+                statuses[general[0]] = statuses.get(general[0], 0) + 1
+                if fast != general:
+                    failures += 1
+                    print("ISD trial %d differs:" % trial, " ".join(argv[1:]), "status", fast[0],
+                          general[0], fast[2][:300], general[2][:300])
+    return ran, failures
+
+
 def main():
     windclim = sys.argv[1]
     rng = random.Random(42)
@@ -133,6 +176,10 @@ def main():
             if run(argv, False, clean) != run(argv, True, clean):
                 failures += 1
                 print("differ on standard input:", " ".join(options))
+        if len(sys.argv) > 2:
+            isd_ran, isd_failures = compare_isd(windclim, sys.argv[2], tmp, rng, statuses)
+            ran += isd_ran
+            failures += isd_failures
     print("checked %d runs (by exit status: %s), %d differ" % (ran, statuses, failures))
     # Both a table and an error, or the files did not show what they are for.
     return 1 if failures or len(statuses) < 2 else 0

@@ -59,7 +59,7 @@ class Lines {
   std::string changed() {
     std::string s = usual();
     const int changes = 1 + int(rng_() % 3);
-    static const std::string kBytes = std::string("0123456789+- 9CVNGADFREMQ1234567\t", 33) + '\0' + "\xff";
+    static const std::string kBytes("0123456789+- 9CVNGADFREMQ1234567\t\0\xff", 35);
     for (int i = 0; i < changes; ++i) s[rng_() % s.size()] = kBytes[rng_() % kBytes.size()];
     if (chance(10)) s.resize(rng_() % (s.size() + 1));
     return s;
@@ -103,8 +103,9 @@ class Lines {
 };
 
 void expectSameReport(const std::string& line, bool mustTake) {
-  Report fast, general;
+  Report fast, general, wind;
   const bool taken = readIsdLineFast(line, fast);
+  EXPECT_EQ(readIsdLineFastWind(line, wind), taken) << line;
   if (mustTake) {
     EXPECT_TRUE(taken) << "declined: " << line;
   }
@@ -115,6 +116,14 @@ void expectSameReport(const std::string& line, bool mustTake) {
   EXPECT_EQ(fast.station, general.station) << line;
   EXPECT_EQ(fast.typeNotUsed, general.typeNotUsed) << line;
   EXPECT_EQ(fast.fields, general.fields) << line;
+  // Without the additional data section: the same report but for the covers.
+  EXPECT_EQ(wind.time, general.time) << line;
+  EXPECT_EQ(wind.station, general.station) << line;
+  EXPECT_EQ(wind.typeNotUsed, general.typeNotUsed) << line;
+  HourFields withoutCovers = general.fields;
+  withoutCovers.totalCover.reset();
+  withoutCovers.opaqueCover.reset();
+  EXPECT_EQ(wind.fields, withoutCovers) << line;
 }
 
 TEST(FastIsdLineTest, UsualLinesAreTakenAndReadAsTheGeneralReaderReadsThem) {

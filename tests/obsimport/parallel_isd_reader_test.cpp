@@ -20,6 +20,7 @@
 #include "captured_import.h"
 #include "isd_sample.h"
 #include "obsimport/importer.h"
+#include "obsimport/isd_line.h"
 #include "obsimport/line_reader.h"
 #include "obsimport/summary.h"
 #include "scratch.h"
@@ -121,6 +122,50 @@ TEST_F(ParallelIsdReaderTest, RandomFilesGiveTheSameRunInAnyBlocks) {
     for (int k = 0; k < 3; ++k) settings.push_back({threadCounts[rng() % 4], blockSizes[rng() % 9]});
     expectSameRuns(options, settings, "trial " + std::to_string(trial));
   }
+}
+
+// Kept beside its report, each line's own wind, as the line reader gives
+// it, when the record is left out and the covers unread.
+TEST_F(ParallelIsdReaderTest, EachReportKeepsTheWindOfItsLine) {
+  std::mt19937 rng(20261225);
+  std::size_t reports = 0;
+  for (int trial = 0; trial < 20; ++trial) {
+    const std::string text = randomFile(rng, 1 + int(rng() % 300));
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at <= text.size();) {
+      std::size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(at, end - at);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+      at = end + 1;
+    }
+    const int fd = ::open(write("w.isd", text).c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    Preparation how;
+    how.record = false;
+    ParallelSettings settings{1 + unsigned(rng() % 3), 1 + std::size_t(rng() % 2000)};
+    settings.sourceWinds = true;
+    {
+      ParallelIsdReader reader(fd, text.size(), how, settings);
+      ASSERT_TRUE(reader.started());
+      std::size_t before = 0;
+      while (const DecodedBlock* block = reader.next()) {
+        ASSERT_EQ(block->winds.size(), block->reports.size());
+        for (std::size_t i = 0; i < block->reports.size(); ++i) {
+          const DecodedLine& d = block->reports[i];
+          if (d.report.kind != PreparedReport::Kind::Report) continue;
+          Report line;
+          ASSERT_EQ(readIsdLine(lines.at(before + d.line), line).kind, LineKind::Report);
+          EXPECT_EQ(block->winds[i], line.fields.source) << lines[before + d.line];
+          ++reports;
+        }
+        before += block->lines;
+      }
+    }
+    ::close(fd);
+  }
+  EXPECT_GT(reports, 1000u);
 }
 
 // Lines around 1 MiB, with LF or CR LF or as the last line, cut at every

@@ -152,12 +152,18 @@ TEST(Observations, EachKindOfGlobalHourlyWind) {
   EXPECT_NE(run.input.warnings[1].find("1 lines cannot be read"), std::string::npos);
 }
 
-TEST(Observations, EachKindOfGenericCsvWindInItsUnit) {
+// A generic CSV of station 7 with columns time, dir and speed.
+ObservationChoices genericCsv() {
   ObservationChoices choices;
   choices.station = 7;
   choices.generic.time = "time";
   choices.generic.direction = "dir";
   choices.generic.speed = "speed";
+  return choices;
+}
+
+TEST(Observations, EachKindOfGenericCsvWindInItsUnit) {
+  ObservationChoices choices = genericCsv();
   choices.generic.speedUnit = obsimport::SpeedUnit::Knots;
   choices.generic.missing = {"NA"};
   choices.generic.station = 7;
@@ -173,6 +179,29 @@ TEST(Observations, EachKindOfGenericCsvWindInItsUnit) {
   expectCounted(run, {2, 1, 0, 2});
   EXPECT_EQ(cell(run, 90, 0), kEighths);
   EXPECT_EQ(run.input.warnings.size(), 2u);
+}
+
+TEST(Observations, AnInputThatCannotGoOnIsAnError) {
+  const struct {
+    const char* what;
+    const char* content;
+    bool generic;
+    const char* error;
+    bool usage;
+  } cases[] = {
+      {"a generic CSV without a column named", "time,direction,speed\n2020-01-01T00:00,190,14\n",
+       true, "the header row has no column dir", false},
+      {"a GHCNh station without a number",
+       "Station_ID|Station_name|Year|Month|Day|Hour|Minute|wind_speed\n"
+       "XYZ|TEST|2020|01|01|00|00|3.0\n",
+       false, "line 2: the number of station XYZ", true},
+  };
+  for (const auto& c : cases) {
+    const Counting run = tableOf(c.content, c.generic ? genericCsv() : ObservationChoices{});
+    EXPECT_NE(run.input.error.find(c.error), std::string::npos)
+        << c.what << ": " << run.input.error;
+    EXPECT_EQ(run.input.usageError, c.usage) << c.what;
+  }
 }
 
 TEST(Observations, OneHourFromTheReportsNearestToIt) {

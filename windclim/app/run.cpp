@@ -31,10 +31,11 @@ std::string joined(const std::vector<std::string>& names) {
 }  // namespace
 
 TableOutcome tableOfInputs(const RunOptions& options, std::ostream& err) {
+  const bool fastPaths = std::getenv("WEATHEROBS_GENERAL_PATH") == nullptr;
   const RecordChoices choices{options.century,
                               windrose::currentUtcYear(),
-                              std::getenv("WEATHEROBS_GENERAL_PATH") == nullptr,
-                              {options.selection.station, options.generic}};
+                              fastPaths,
+                              {options.selection.station, options.generic, fastPaths}};
   std::unique_ptr<Tally> tally;
   const auto tallyFor = [&]() -> Tally& {
     if (!tally)

@@ -1,5 +1,8 @@
 #include "windclim/inputs/observation_reader.h"
 
+#include <cstring>
+#include <limits>
+
 #include "obsimport/csv_rows.h"
 #include "obsimport/fast_isd_line.h"
 #include "obsimport/ghcnh.h"
@@ -7,7 +10,9 @@
 #include "obsimport/hour_selection.h"
 #include "obsimport/isd_line.h"
 #include "obsimport/isd_lite.h"
+#include "obsimport/parallel_isd_reader.h"
 #include "obsimport/prepared_report.h"
+#include "obsimport/report_lines.h"
 #include "obsimport/text.h"
 #include "windclim/inputs/observation_wind.h"
 
@@ -26,8 +31,10 @@ struct WarningKind {
   std::uint64_t count = 0;
   const char* summary;  // "%llu lines cannot be read": the total, after
 
-  void add(std::vector<std::string>& out, const std::string& text) {
-    if (++count <= kShown) out.push_back(text);
+  // The text of a warning is made only when it is shown.
+  template <typename Text>
+  void add(std::vector<std::string>& out, const Text& text) {
+    if (++count <= kShown) out.push_back(text());
   }
   void finish(std::vector<std::string>& out, const std::string& name) const {
     if (count == 0) return;
@@ -40,33 +47,50 @@ struct WarningKind {
 class ObservationInput {
  public:
   ObservationInput(const std::string& name, const ObservationChoices& choices, Tally& tally)
-      : name_(name), choices_(choices), tally_(tally) {}
+      : name_(name),
+        choices_(choices),
+        tally_(tally),
+        preparation_{std::nullopt, std::nullopt, obsimport::VariableWind::Drop,
+                     !choices.fastPaths} {}
 
   ObservationOutcome read(obsimport::InputStream& input, obsimport::LineReader& lines,
                           std::string_view first, InputFormat format) {
     switch (format) {
       case InputFormat::IsdFullFormat:
-        readLines(lines, first, obsimport::readIsdLineFastFirst);
+        if (readInBlocks(input, lines)) break;
+        obsimport::readReportLines(
+            lines, first,
+            choices_.fastPaths ? obsimport::readIsdLineFastWindFirst : obsimport::readIsdLine,
+            *this);
         break;
       case InputFormat::IsdLite:
         if (!choices_.station) {
-          outcome_.usageError = true;
-          return failed("an ISD-Lite file holds no station number: give --station");
+          fail("an ISD-Lite file holds no station number: give --station", true);
+          return std::move(outcome_);
         }
-        readLines(lines, first, obsimport::readIsdLiteLine);
+        obsimport::readReportLines(lines, first, obsimport::readIsdLiteLine, *this);
         break;
-      case InputFormat::Ghcnh:
-        readGhcnh(lines, first);
+      case InputFormat::Ghcnh: {
+        // Rows are read with their own station numbers; a station whose
+        // number cannot be read is the one --station names, from that row on.
+        obsimport::GhcnhReader numbered(false), named(true);
+        obsimport::readGhcnhLines(lines, first, numbered, choices_.station ? &named : nullptr,
+                                  *this);
         break;
+      }
       case InputFormat::GlobalHourly:
       case InputFormat::GenericCsv:
-        readCsv(lines, first, format);
+        obsimport::readCsvLines(lines, first, format, choices_.generic, *this);
         break;
       case InputFormat::Unknown:
-        return failed("not recognised");
+        fail("not recognised", false);
+        break;
     }
     if (!outcome_.error.empty()) return std::move(outcome_);
-    if (input.failed()) return failed("cannot be decompressed: " + input.error());
+    if (input.failed()) {
+      fail("cannot be decompressed: " + input.error(), false);
+      return std::move(outcome_);
+    }
     if (const obsimport::Hour* last = selector_.finish()) count(*last, pending_);
     unreadable_.finish(outcome_.warnings, name_);
     outOfOrder_.finish(outcome_.warnings, name_);
@@ -74,119 +98,24 @@ class ObservationInput {
     return std::move(outcome_);
   }
 
- private:
-  ObservationOutcome failed(const std::string& why) {
+  // What the line loops of obsimport hand on (obsimport/report_lines.h).
+  void fail(const std::string& why, bool usage) {
     outcome_.error = name_ + ": " + why;
-    return std::move(outcome_);
+    outcome_.usageError = usage;
   }
 
-  std::string at(long line) const { return name_ + ":" + std::to_string(line) + ": "; }
+  void progress() {}
+
+  void notANumber(long line, const obsimport::NotANumber& n) {
+    notNumbers_.add(outcome_.warnings, [&] {
+      return at(line) + n.column + " \"" + n.text.substr(0, 40) +
+             "\" is not a number; read as missing";
+    });
+  }
 
   void unreadable(long line, const char* reason) {
-    unreadable_.add(outcome_.warnings, at(line) + "cannot be read (" + reason + "); not an hour");
-  }
-
-  void readLines(obsimport::LineReader& lines, std::string_view line,
-                 LineResult (*read)(std::string_view, Report&)) {
-    Report report;
-    do {
-      if (lines.lineTooLong()) {
-        unreadable(lines.lineNumber(), "longer than 1 MiB");
-      } else {
-        take(read(line, report), report, lines.lineNumber());
-      }
-    } while (lines.next(line));
-  }
-
-  void readGhcnh(obsimport::LineReader& lines, std::string_view line) {
-    // Rows are read with their own station numbers; a station whose number
-    // cannot be read is the one --station names, from that row on.
-    obsimport::GhcnhReader numbered(false), named(true);
-    obsimport::GhcnhReader* reader = &numbered;
-    Report report;
-    do {
-      const long number = lines.lineNumber();
-      if (lines.lineTooLong()) {
-        if (!reader->headerRead()) {
-          failed("the header line is longer than 1 MiB");
-          return;
-        }
-        unreadable(number, "longer than 1 MiB");
-        continue;
-      }
-      if (reader == &numbered && obsimport::looksLikeGhcnhHeader(line))
-        named.readLine(line, report);
-      LineResult r = reader->readLine(line, report);
-      if (!reader->failure().empty() && reader == &numbered && choices_.station) {
-        reader = &named;
-        r = reader->readLine(line, report);
-      }
-      if (!reader->failure().empty()) {
-        outcome_.usageError = reader->failureIsUsage();
-        failed("line " + std::to_string(number) + ": " + reader->failure());
-        return;
-      }
-      take(r, report, number);
-    } while (lines.next(line));
-  }
-
-  void readCsv(obsimport::LineReader& lines, std::string_view line, InputFormat format) {
-    const bool generic = format == InputFormat::GenericCsv;
-    const obsimport::GenericCsvOptions& options = choices_.generic;
-    obsimport::CsvRows rows(generic ? options.delimiter : ',');
-    obsimport::GlobalHourlyReader globalHourly;
-    obsimport::GenericCsvReader genericReader(options);
-    bool header = true;
-    const int skip = generic ? options.skipLines : 0;
-    Report report;
-    const auto row = [&]() -> bool {
-      if (rows.rowTooLong()) {
-        if (header) {
-          failed("the header row is longer than 1 MiB");
-          return false;
-        }
-        unreadable(rows.rowStartLine(), "row longer than 1 MiB");
-        return true;
-      }
-      if (header) {
-        header = false;
-        if (!generic) {
-          globalHourly.readHeader(rows);
-        } else if (const auto lacking = genericReader.readHeader(rows)) {
-          failed("the header row has no column " + *lacking);
-          return false;
-        }
-        return true;
-      }
-      if (!generic) {
-        take(globalHourly.readRow(rows, report), report, rows.rowStartLine());
-        return true;
-      }
-      const LineResult r = genericReader.readRow(rows, report);
-      for (const obsimport::NotANumber& n : genericReader.notNumbers()) {
-        notNumbers_.add(outcome_.warnings, at(rows.rowStartLine()) + n.column + " \"" +
-                                               n.text.substr(0, 40) +
-                                               "\" is not a number; read as missing");
-      }
-      take(r, report, rows.rowStartLine());
-      return true;
-    };
-    do {
-      if (skip > 0 && lines.lineNumber() <= skip) continue;
-      if (lines.lineTooLong()) {
-        if (header) {
-          failed("the header row is longer than 1 MiB");
-          return;
-        }
-        unreadable(lines.lineNumber(), "longer than 1 MiB");
-        continue;
-      }
-      // A byte order mark is no part of the first column's name.
-      if (lines.lineNumber() == 1) line = obsimport::withoutByteOrderMark(line);
-      if (rows.feed(line, lines.lineNumber()) && !row()) return;
-    } while (lines.next(line));
-    if (rows.finish() && !row()) return;
-    if (header) failed("no header row");
+    unreadable_.add(outcome_.warnings,
+                    [&] { return at(line) + "cannot be read (" + reason + "); not an hour"; });
   }
 
   void take(const LineResult& r, Report& report, long line) {
@@ -195,6 +124,50 @@ class ObservationInput {
     }
     obsimport::PreparedReport prepared;
     if (!obsimport::prepareReport(r, report, preparation_, prepared)) return;
+    offer(prepared, report.fields.source, line);
+  }
+
+ private:
+  std::string at(long line) const { return name_ + ":" + std::to_string(line) + ": "; }
+
+  // A plain file from its first line again, decoded in blocks by several
+  // threads, as obsimport reads it; false when it is for the line reader:
+  // standard input, a compressed file, the general path, or --station
+  // (which names the station of a line without one before it is made
+  // ready), blank lines before the first (which windclim passes over), or
+  // a single processor, on which the threads would only slow the count.
+  bool readInBlocks(obsimport::InputStream& input, const obsimport::LineReader& lines) {
+    std::uint64_t size = 0;
+    if (!choices_.fastPaths || choices_.station || lines.lineNumber() != 1 || input.compressed() ||
+        name_ == "standard input" || !obsimport::isRegularFile(input.descriptor(), size) ||
+        obsimport::usableProcessors() < 2) {
+      return false;
+    }
+    obsimport::ParallelSettings settings;
+    settings.sourceWinds = true;
+    // The hours are counted on this thread, which a few others decoding keep busy.
+    settings.mostThreads = 4;
+    obsimport::ParallelIsdReader reader(input.descriptor(), size, preparation_, settings);
+    if (!reader.started()) return false;
+    long before = 0;  // lines of the blocks taken
+    while (const obsimport::DecodedBlock* block = reader.next()) {
+      for (std::size_t i = 0; i < block->reports.size(); ++i) {
+        const obsimport::DecodedLine& d = block->reports[i];
+        offer(d.report, block->winds[i], before + 1 + long(d.line));
+      }
+      unreadable_.count += block->unreadableNotKept;
+      before += long(block->lines);
+      if (block->error != 0) {
+        fail(std::string("cannot be decompressed: read failed: ") + std::strerror(block->error),
+             false);
+        break;
+      }
+    }
+    return true;
+  }
+
+  void offer(const obsimport::PreparedReport& prepared, const obsimport::SourceWind& wind,
+             long line) {
     using Kind = obsimport::PreparedReport::Kind;
     if (prepared.kind == Kind::Unreadable) return unreadable(line, prepared.reason);
     if (prepared.kind != Kind::Report) return;  // a type never used
@@ -202,11 +175,12 @@ class ObservationInput {
     switch (selector_.offer(prepared, finished)) {
       case obsimport::Offer::Taken:
         if (finished) count(*finished, pending_);
-        pending_ = report.fields.source;
+        pending_ = wind;
         break;
       case obsimport::Offer::OutOfOrder:
-        outOfOrder_.add(outcome_.warnings,
-                        at(line) + "report for an hour before the latest hour begun; not counted");
+        outOfOrder_.add(outcome_.warnings, [&] {
+          return at(line) + "report for an hour before the latest hour begun; not counted";
+        });
         break;
       case obsimport::Offer::NotNearest:
       case obsimport::Offer::OutsideYear:
@@ -216,22 +190,38 @@ class ObservationInput {
 
   // An hour chosen, with the wind of the report chosen for it.
   void count(const obsimport::Hour& chosen, const obsimport::SourceWind& wind) {
-    const obsimport::CivilTime t = obsimport::civilOf(chosen.start);
     WindHour hour;
-    hour.time = HourTime{t.year, t.month, t.day, t.hour};
+    hour.time = hourTimeOf(chosen.start);
     hour.station = chosen.report.station;
     setObservedWind(wind, hour);
     tally_.add(hour);
+  }
+
+  // The date and hour of an hour's start: the date worked out once a day,
+  // the hour counted from the day's start (every day has 86 400 seconds on
+  // the count of civil_time.h).
+  HourTime hourTimeOf(std::int64_t start) {
+    constexpr std::int64_t kDay = 86400;
+    if (start < dayStart_ || start >= dayStart_ + kDay) {
+      const obsimport::CivilTime t = obsimport::civilOf(start);
+      day_ = HourTime{t.year, t.month, t.day, 0};
+      dayStart_ = start - std::int64_t(t.hour) * 3600;
+    }
+    HourTime time = day_;
+    time.hour = std::int32_t((start - dayStart_) / 3600);
+    return time;
   }
 
   const std::string& name_;
   const ObservationChoices& choices_;
   Tally& tally_;
   // Stations are named here, before the report is made ready, so that
-  // numbered reports keep their own.
-  const obsimport::Preparation preparation_{};
+  // numbered reports keep their own; the fast paths never format the record.
+  const obsimport::Preparation preparation_;
   obsimport::HourSelector selector_;
   obsimport::SourceWind pending_;  // of the report chosen for the pending hour
+  std::int64_t dayStart_ = std::numeric_limits<std::int64_t>::min();  // no day yet
+  HourTime day_;
   ObservationOutcome outcome_;
   WarningKind unreadable_{0, "lines cannot be read; they are not hours"};
   WarningKind outOfOrder_{0, "reports for an hour before the latest hour begun, not counted"};

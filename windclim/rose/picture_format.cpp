@@ -1,12 +1,10 @@
 #include "windclim/rose/picture_format.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <librsvg/rsvg.h>
-
 #include <array>
 #include <cctype>
 #include <memory>
+
+#include "windclim/rose/drawing_libraries.h"
 
 namespace windclim {
 namespace {
@@ -19,19 +17,22 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 }
 
 struct HandleFree {
-  void operator()(RsvgHandle* h) const { g_object_unref(h); }
+  const DrawingLibraries* lib;
+  void operator()(RsvgHandle* h) const { lib->gObjectUnref(h); }
 };
 struct SurfaceFree {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+  const DrawingLibraries* lib;
+  void operator()(cairo_surface_t* s) const { lib->cairoSurfaceDestroy(s); }
 };
 struct ContextFree {
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
+  const DrawingLibraries* lib;
+  void operator()(cairo_t* c) const { lib->cairoDestroy(c); }
 };
 
-std::string messageOf(GError* error, const char* what) {
+std::string messageOf(const DrawingLibraries& lib, GError* error, const char* what) {
   std::string text =
       std::string(what) + (error != nullptr ? ": " + std::string(error->message) : "");
-  if (error != nullptr) g_error_free(error);
+  if (error != nullptr) lib.gErrorFree(error);
   return text;
 }
 
@@ -60,13 +61,18 @@ std::optional<PictureFormat> pictureFormatOfPath(std::string_view path) {
 
 PictureBytes pictureIn(const std::string& svg, PictureFormat format) {
   if (format == PictureFormat::Svg) return {svg, {}};
+  std::string missing;
+  const DrawingLibraries* found = drawingLibraries(missing);
+  if (found == nullptr) return {{}, "the picture could not be drawn: " + missing};
+  const DrawingLibraries& lib = *found;
   GError* error = nullptr;
   const std::unique_ptr<RsvgHandle, HandleFree> handle(
-      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error));
-  if (!handle) return {{}, messageOf(error, "the picture could not be read back")};
+      lib.rsvgHandleNewFromData(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error),
+      HandleFree{&lib});
+  if (!handle) return {{}, messageOf(lib, error, "the picture could not be read back")};
   double width = 0;
   double height = 0;
-  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &width, &height) || width < 1 ||
+  if (!lib.rsvgHandleGetIntrinsicSizeInPixels(handle.get(), &width, &height) || width < 1 ||
       height < 1) {
     return {{}, "the picture has no size"};
   }
@@ -75,35 +81,37 @@ PictureBytes pictureIn(const std::string& svg, PictureFormat format) {
   const double scale = format == PictureFormat::Pdf ? 72.0 / 96.0 : 1.0;
   const std::unique_ptr<cairo_surface_t, SurfaceFree> surface(
       format == PictureFormat::Pdf
-          ? cairo_pdf_surface_create_for_stream(appendBytes, &out.bytes, width * scale,
-                                                height * scale)
-          : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width + 0.5),
-                                       static_cast<int>(height + 0.5)));
+          ? lib.cairoPdfSurfaceCreateForStream(appendBytes, &out.bytes, width * scale,
+                                               height * scale)
+          : lib.cairoImageSurfaceCreate(CAIRO_FORMAT_ARGB32, static_cast<int>(width + 0.5),
+                                        static_cast<int>(height + 0.5)),
+      SurfaceFree{&lib});
   {
-    const std::unique_ptr<cairo_t, ContextFree> cr(cairo_create(surface.get()));
-    cairo_scale(cr.get(), scale, scale);
+    const std::unique_ptr<cairo_t, ContextFree> cr(lib.cairoCreate(surface.get()),
+                                                   ContextFree{&lib});
+    lib.cairoScale(cr.get(), scale, scale);
     const RsvgRectangle viewport{0, 0, width, height};
-    if (!rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &error)) {
-      return {{}, messageOf(error, "the picture could not be drawn")};
+    if (!lib.rsvgHandleRenderDocument(handle.get(), cr.get(), &viewport, &error)) {
+      return {{}, messageOf(lib, error, "the picture could not be drawn")};
     }
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
+    if (lib.cairoStatus(cr.get()) != CAIRO_STATUS_SUCCESS) {
       return {{},
               std::string("the picture could not be drawn: ") +
-                  cairo_status_to_string(cairo_status(cr.get()))};
+                  lib.cairoStatusToString(lib.cairoStatus(cr.get()))};
     }
   }
   if (format == PictureFormat::Png) {
     const cairo_status_t status =
-        cairo_surface_write_to_png_stream(surface.get(), appendBytes, &out.bytes);
+        lib.cairoSurfaceWriteToPngStream(surface.get(), appendBytes, &out.bytes);
     if (status != CAIRO_STATUS_SUCCESS) {
-      return {{}, std::string("the PNG could not be made: ") + cairo_status_to_string(status)};
+      return {{}, std::string("the PNG could not be made: ") + lib.cairoStatusToString(status)};
     }
   } else {
-    cairo_surface_finish(surface.get());
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+    lib.cairoSurfaceFinish(surface.get());
+    if (lib.cairoSurfaceStatus(surface.get()) != CAIRO_STATUS_SUCCESS) {
       return {{},
               std::string("the PDF could not be made: ") +
-                  cairo_status_to_string(cairo_surface_status(surface.get()))};
+                  lib.cairoStatusToString(lib.cairoSurfaceStatus(surface.get()))};
     }
   }
   return out;

@@ -27,6 +27,10 @@ std::optional<SpeedUnit> speedUnitNamed(std::string_view name) {
 
 int compareSpeeds(const Speed& a, const Speed& b) {
   if (a.unit == b.unit && a.per == b.per) return (a.count > b.count) - (a.count < b.count);
+  if (a.unit == b.unit) {
+    const Wide left = Wide(a.count) * b.per, right = Wide(b.count) * a.per;
+    return (left > right) - (left < right);
+  }
   const UnitDefinition& ua = definitionOf(a.unit);
   const UnitDefinition& ub = definitionOf(b.unit);
   // a.count/a.per * ua.n/ua.d against b.count/b.per * ub.n/ub.d, both sides

@@ -14,27 +14,30 @@ Tally::Tally(const TableShape& shape, const TableSelection& selection, bool keep
   if (shape_.by != PanelBy::Year) {
     fixed_.assign(static_cast<std::size_t>(fixedSlotCount(shape_.by)), newAccumulator());
   }
-  for (std::int64_t knots = 0; knots < kCachedKnots; ++knots) {
-    const Speed speed{knots, 1, SpeedUnit::Knots};
-    knotClass_.push_back(static_cast<std::uint8_t>(shape_.classes.classOf(speed)));
-    knotBelowCalm_.push_back(selection_.calmBelow &&
-                             compareSpeeds(speed, *selection_.calmBelow) < 0);
+  const struct {
+    SpeedUnit unit;
+    std::int64_t per, counts;
+  } scales[] = {{SpeedUnit::Knots, 1, 256},
+                {SpeedUnit::MetresPerSecond, 1, 100},
+                {SpeedUnit::MetresPerSecond, 10, 1000}};
+  for (const auto& scale : scales) {
+    CachedSpeeds& c = cached_.emplace_back(CachedSpeeds{scale.unit, scale.per, {}, {}});
+    for (std::int64_t count = 0; count < scale.counts; ++count) {
+      const Speed speed{count, scale.per, scale.unit};
+      c.classOf.push_back(static_cast<std::uint8_t>(shape_.classes.classOf(speed)));
+      c.belowCalm.push_back(selection_.calmBelow &&
+                            compareSpeeds(speed, *selection_.calmBelow) < 0);
+    }
   }
 }
 
 std::size_t Tally::classOf(const Speed& speed) const {
-  if (speed.unit == SpeedUnit::Knots && speed.per == 1 && speed.count >= 0 &&
-      speed.count < kCachedKnots) {
-    return knotClass_[static_cast<std::size_t>(speed.count)];
-  }
+  if (const CachedSpeeds* c = cachedFor(speed)) return c->classOf[std::size_t(speed.count)];
   return shape_.classes.classOf(speed);
 }
 
 bool Tally::belowCalm(const Speed& speed) const {
-  if (speed.unit == SpeedUnit::Knots && speed.per == 1 && speed.count >= 0 &&
-      speed.count < kCachedKnots) {
-    return knotBelowCalm_[static_cast<std::size_t>(speed.count)] != 0;
-  }
+  if (const CachedSpeeds* c = cachedFor(speed)) return c->belowCalm[std::size_t(speed.count)] != 0;
   return selection_.calmBelow && compareSpeeds(speed, *selection_.calmBelow) < 0;
 }
 

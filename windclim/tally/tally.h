@@ -95,8 +95,9 @@ class Tally {
   std::vector<RecordCell> recordCells_;
   CellWind recordCellWind_ = nullptr;
   // The class of a speed, and whether it is below --calm-below: looked up
-  // for whole knots below kCachedKnots (cards and records), from a table
-  // filled by the exact rule itself.
+  // for whole knots below 256 (cards and records) and tenths of a metre a
+  // second below 100 m/s (ISD and the other observation formats), from
+  // tables filled by the exact rule itself.
   std::size_t classOf(const Speed& speed) const;
   bool belowCalm(const Speed& speed) const;
   Accumulator newAccumulator() const;
@@ -121,8 +122,21 @@ class Tally {
   std::int32_t lastStation_ = -1;  // the station of the hour before, in stations_
   bool allCodes_ = true, allTens_ = true;
   std::optional<Speed> maxSpeed_;
-  static constexpr std::int64_t kCachedKnots = 256;
-  std::vector<std::uint8_t> knotClass_, knotBelowCalm_;
+  struct CachedSpeeds {
+    SpeedUnit unit;
+    std::int64_t per;
+    std::vector<std::uint8_t> classOf, belowCalm;  // by count
+  };
+  const CachedSpeeds* cachedFor(const Speed& speed) const {
+    for (const CachedSpeeds& c : cached_) {
+      if (speed.unit == c.unit && speed.per == c.per && speed.count >= 0 &&
+          speed.count < std::int64_t(c.classOf.size())) {
+        return &c;
+      }
+    }
+    return nullptr;
+  }
+  std::vector<CachedSpeeds> cached_;
   bool keepSample_ = false;
   // The speeds numbered, and the numbers of whole knots and tenths of m/s
   // (cards, records and ISD) looked up directly; other speeds by value.
