@@ -115,6 +115,12 @@ set(CPACK_STRIP_FILES ON)
 find_program(WEATHEROBS_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(WEATHEROBS_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # windclim loads librsvg and cairo (and so GLib) only when it first draws
+  # a PNG or PDF, so they are not among the libraries its file names:
+  # dpkg-shlibdeps cannot find them, and they are named here.
+  if(TARGET windclim)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "librsvg2-2, libcairo2, libglib2.0-0")
+  endif()
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, zlib1g, libcsv3, librsvg2-2, libcairo2, libglib2.0-0")
 endif()

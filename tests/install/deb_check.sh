@@ -70,6 +70,13 @@ for dep in $(tr ',' '\n' <<< "$depends" | sed 's/(.*)//; s/ //g'); do
     *) problem "unexpected dependency $dep (Depends: $depends)" ;;
   esac
 done
+# windclim loads its drawing libraries at run time: the package must name them.
+if grep -qx './usr/bin/windclim' <<< "$contents"; then
+  for need in librsvg2-2 libcairo2 libglib2.0-0; do
+    tr ',' '\n' <<< "$depends" | sed 's/(.*)//; s/ //g' | grep -qx "$need" ||
+      problem "windclim draws through $need, which Depends does not name (Depends: $depends)"
+  done
+fi
 # lintian, where it can be installed (scripts/setup.sh installs it).
 if command -v lintian > /dev/null; then
   lintian --fail-on error,warning --info "$deb" > "$out/lintian.log" 2>&1
