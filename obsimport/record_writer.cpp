@@ -94,7 +94,10 @@ void formatRecord(int station, const CivilTime& t, const HourFields& f, char out
   char* ceiling = out + kAt<CompressedField::Ceiling>;
   switch (f.ceiling.kind) {
     case Ceiling::Missing: std::memset(ceiling, ' ', recio::kNoCeiling.size()); break;
-    case Ceiling::Unlimited: std::memcpy(ceiling, recio::kNoCeiling.data(), recio::kNoCeiling.size()); break;
+    case Ceiling::Unlimited:
+      // character by character: the compiler stores the constants themselves
+      for (std::size_t i = 0; i < recio::kNoCeiling.size(); ++i) ceiling[i] = recio::kNoCeiling[i];
+      break;
     case Ceiling::Height: putDigits<CompressedField::Ceiling>(out, f.ceiling.hundredsOfFeet); break;
   }
   putOptional<CompressedField::WindDirection>(out, f.windDirection);
