@@ -40,6 +40,45 @@ template <int W>
   else std::memset(out, ' ', std::size_t(W));
 }
 
+// The writer's columns, from the record layer's layout.
+using recio::CompressedField;
+template <CompressedField F>
+inline constexpr std::size_t kAt = recio::compressedColumn(F).offset;
+template <CompressedField F>
+inline constexpr int kWidth = recio::compressedColumn(F).width;
+
+// The tie of the writing below to the layout: each field's column holds the
+// largest value the writer puts there (the ranges of the station option and
+// of HourFields) whole, and the temperature is three columns, a sign and two
+// digits down to -99, or up to three digits. The record is its fields one
+// after the other (the layout holds to that), so filling each of them leaves
+// no column of `out` as it was.
+constexpr int digitCount(int value) {
+  return value < 10 ? 1 : 1 + digitCount(value / 10);
+}
+constexpr bool holdsWhole(CompressedField field, int largest) {
+  return recio::compressedColumn(field).width >= digitCount(largest);
+}
+static_assert(holdsWhole(CompressedField::Station, 99999) &&
+              holdsWhole(CompressedField::Year, 99) && holdsWhole(CompressedField::Month, 12) &&
+              holdsWhole(CompressedField::Day, 31) && holdsWhole(CompressedField::Hour, 23) &&
+              holdsWhole(CompressedField::Ceiling, 999) &&
+              holdsWhole(CompressedField::WindDirection, 36) &&
+              holdsWhole(CompressedField::WindSpeed, 999) &&
+              holdsWhole(CompressedField::TotalCover, 10) &&
+              holdsWhole(CompressedField::OpaqueCover, 10));
+static_assert(kWidth<CompressedField::Temperature> == 3);
+
+template <CompressedField F>
+[[gnu::always_inline]] inline void putDigits(char* out, int value) {
+  digits<kWidth<F>>(out + kAt<F>, value);
+}
+
+template <CompressedField F>
+[[gnu::always_inline]] inline void putOptional(char* out, const std::optional<int>& value) {
+  optionalDigits<kWidth<F>>(out + kAt<F>, value);
+}
+
 }  // namespace
 
 void formatRecord(int station, std::int64_t hourStart, const HourFields& f, char out[RECORD_LENGTH + 2]) {
@@ -47,19 +86,23 @@ void formatRecord(int station, std::int64_t hourStart, const HourFields& f, char
 }
 
 void formatRecord(int station, const CivilTime& t, const HourFields& f, char out[RECORD_LENGTH + 2]) {
-  digits<5>(out, station);
-  digits<2>(out + 5, t.year % 100);
-  digits<2>(out + 7, t.month);
-  digits<2>(out + 9, t.day);
-  digits<2>(out + 11, t.hour);
+  putDigits<CompressedField::Station>(out, station);
+  putDigits<CompressedField::Year>(out, t.year % 100);
+  putDigits<CompressedField::Month>(out, t.month);
+  putDigits<CompressedField::Day>(out, t.day);
+  putDigits<CompressedField::Hour>(out, t.hour);
+  char* ceiling = out + kAt<CompressedField::Ceiling>;
   switch (f.ceiling.kind) {
-    case Ceiling::Missing: std::memcpy(out + 13, "   ", 3); break;
-    case Ceiling::Unlimited: std::memcpy(out + 13, "---", 3); break;
-    case Ceiling::Height: digits<3>(out + 13, f.ceiling.hundredsOfFeet); break;
+    case Ceiling::Missing: std::memset(ceiling, ' ', recio::kNoCeiling.size()); break;
+    case Ceiling::Unlimited:
+      // character by character: the compiler stores the constants themselves
+      for (std::size_t i = 0; i < recio::kNoCeiling.size(); ++i) ceiling[i] = recio::kNoCeiling[i];
+      break;
+    case Ceiling::Height: putDigits<CompressedField::Ceiling>(out, f.ceiling.hundredsOfFeet); break;
   }
-  optionalDigits<2>(out + 16, f.windDirection);
-  optionalDigits<3>(out + 18, f.windSpeed);
-  char* temperature = out + 21;
+  putOptional<CompressedField::WindDirection>(out, f.windDirection);
+  putOptional<CompressedField::WindSpeed>(out, f.windSpeed);
+  char* temperature = out + kAt<CompressedField::Temperature>;
   std::memset(temperature, ' ', 3);
   if (f.temperature && *f.temperature < 0) {
     temperature[0] = '-';
@@ -72,10 +115,10 @@ void formatRecord(int station, const CivilTime& t, const HourFields& f, char out
       v /= 10;
     } while (v > 0);
   }
-  optionalDigits<2>(out + 24, f.totalCover);
-  optionalDigits<2>(out + 26, f.opaqueCover);
-  out[28] = '\r';
-  out[29] = '\n';
+  putOptional<CompressedField::TotalCover>(out, f.totalCover);
+  putOptional<CompressedField::OpaqueCover>(out, f.opaqueCover);
+  out[RECORD_LENGTH] = '\r';
+  out[RECORD_LENGTH + 1] = '\n';
 }
 
 RecordOutput::~RecordOutput() { abandon(); }

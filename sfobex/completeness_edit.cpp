@@ -81,13 +81,15 @@ void reportPlainRecords(recio::Runtime& runtime, bool& opaqueNoteDue) {
 }  // namespace
 
 std::size_t missingFieldsOf(const CompressedRecord& record, std::array<MissingField, 5>& entries) {
-  return reportedEntries({.ceiling = isMissing(record.ceiling),
-                          .windDirection = isMissing(record.windDirection),
-                          .windSpeed = isMissing(record.windSpeed),
-                          .temperature = isMissing(record.temperature),
-                          .totalCover = isMissing(record.totalCover),
-                          .opaqueCover = isMissing(record.opaqueCover)},
-                         entries);
+  using recio::CompressedField;
+  MissingFields m;
+  m.set(CompressedField::Ceiling, isMissing(record.ceiling));
+  m.set(CompressedField::WindDirection, isMissing(record.windDirection));
+  m.set(CompressedField::WindSpeed, isMissing(record.windSpeed));
+  m.set(CompressedField::Temperature, isMissing(record.temperature));
+  m.set(CompressedField::TotalCover, isMissing(record.totalCover));
+  m.set(CompressedField::OpaqueCover, isMissing(record.opaqueCover));
+  return reportedEntries(m, entries);
 }
 
 void runCompletenessEdit(recio::Runtime& runtime) {

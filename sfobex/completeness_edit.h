@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "recio/runtime.h"
+#include "sfobex/card_rules.h"
 #include "sfobex/compressed_record.h"
 
 namespace sfobex {
@@ -32,22 +33,30 @@ enum MissingField : std::size_t {
   kOpaqueDerivable = 5,
 };
 
-// Which fields of one record are missing.
-struct MissingFields {
-  bool ceiling, windDirection, windSpeed, temperature, totalCover, opaqueCover;
-};
+// The report's lines are the reported fields' in their order, the opaque
+// cover's two messages last.
+static_assert(kReportedFields[kCeilingMissing] == recio::CompressedField::Ceiling &&
+              kReportedFields[kWindDirectionMissing] == recio::CompressedField::WindDirection &&
+              kReportedFields[kWindSpeedMissing] == recio::CompressedField::WindSpeed &&
+              kReportedFields[kTemperatureMissing] == recio::CompressedField::Temperature &&
+              kReportedFields[kOpaqueNotDerivable] == recio::CompressedField::OpaqueCover &&
+              kOpaqueDerivable == kReportedFields.size());
 
 // The entries of MissingFieldMessages that a record with those fields
-// missing reports, in the order of the report: the opaque cover is
-// derivable from a ceiling or a total cover. Returns how many of `entries`
-// were filled (0 to 5).
-inline std::size_t reportedEntries(const MissingFields& m, std::array<MissingField, 5>& entries) {
+// missing reports, in the order of the report: a missing opaque cover is
+// starred when the expansion fills it. Returns how many of `entries` were
+// filled (0 to 5).
+constexpr std::size_t reportedEntries(const MissingFields& m,
+                                      std::array<MissingField, 5>& entries) {
   std::size_t n = 0;
-  if (m.ceiling) entries[n++] = kCeilingMissing;
-  if (m.windDirection) entries[n++] = kWindDirectionMissing;
-  if (m.windSpeed) entries[n++] = kWindSpeedMissing;
-  if (m.temperature) entries[n++] = kTemperatureMissing;
-  if (m.opaqueCover) entries[n++] = !m.ceiling || !m.totalCover ? kOpaqueDerivable : kOpaqueNotDerivable;
+  // The opaque cover is the last of the reported fields.
+  for (std::size_t i = 0; i + 1 < kReportedFields.size(); ++i)
+    if (m[kReportedFields[i]]) entries[n++] = MissingField(i);
+  if (m[recio::CompressedField::OpaqueCover]) {
+    const bool filled = opaqueCoverFilled(m[recio::CompressedField::TotalCover],
+                                          m[recio::CompressedField::Ceiling]);
+    entries[n++] = filled ? kOpaqueDerivable : kOpaqueNotDerivable;
+  }
   return n;
 }
 

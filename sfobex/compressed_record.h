@@ -1,11 +1,13 @@
 // One hour of the compressed surface data file: 28 columns, five integers
-// for the station and the time, six texts for the observed elements.
+// for the station and the time, six texts for the observed elements, read
+// under the record layer's layout of the compressed record.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "recio/compressed_layout.h"
 #include "recio/format.h"
 #include "recio/runtime.h"
 
@@ -25,7 +27,21 @@ struct CompressedRecord {
   std::array<char, 2> opaqueCover{' ', ' '};       // 27-28, tenths, "10" for ten
 };
 
-inline constexpr recio::Format kCompressedRecordFormat{"(I5,4I2,A3,A2,2A3,2A2)"};
+using recio::kCompressedRecordFormat;
+
+// Each text of the record is as wide as its field.
+static_assert(sizeof(CompressedRecord::ceiling) ==
+                  recio::compressedColumn(recio::CompressedField::Ceiling).width &&
+              sizeof(CompressedRecord::windDirection) ==
+                  recio::compressedColumn(recio::CompressedField::WindDirection).width &&
+              sizeof(CompressedRecord::windSpeed) ==
+                  recio::compressedColumn(recio::CompressedField::WindSpeed).width &&
+              sizeof(CompressedRecord::temperature) ==
+                  recio::compressedColumn(recio::CompressedField::Temperature).width &&
+              sizeof(CompressedRecord::totalCover) ==
+                  recio::compressedColumn(recio::CompressedField::TotalCover).width &&
+              sizeof(CompressedRecord::opaqueCover) ==
+                  recio::compressedColumn(recio::CompressedField::OpaqueCover).width);
 
 // A text field is missing when every one of its characters is a blank;
 // anything else, "---" or a lone digit beside a blank, is present.

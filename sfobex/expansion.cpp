@@ -18,21 +18,12 @@ constexpr recio::Format kWindSpeedCharacters{"(3A1)"};
 constexpr recio::Format kTemperatureCharacters{"(A1,A2)"};
 constexpr recio::Format kCoverCharacters{"(2A1)"};
 
-constexpr std::array<char, 3> kNoCeiling{'-', '-', '-'};
-constexpr std::array<char, 3> kLowCeilingBound{'0', '7', '0'};
-
-// Lexicographic by character code: blank before "-" before the digits.
-constexpr bool lowerThan(const std::array<char, 3>& a, const std::array<char, 3>& b) {
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if (x != y) return x < y;
-  }
-  return false;
+std::string_view viewOf(const std::array<char, 3>& a) {
+  return {a.data(), a.size()};
 }
-
-std::string_view viewOf(const std::array<char, 3>& a) { return {a.data(), a.size()}; }
-std::string_view viewOf(const std::array<char, 2>& a) { return {a.data(), a.size()}; }
+std::string_view viewOf(const std::array<char, 2>& a) {
+  return {a.data(), a.size()};
+}
 
 // Why the working-text copies stay, though they leave the characters as they
 // are: the expansion is defined as a copy into a working text and reads back
@@ -106,40 +97,6 @@ void expandPlainRecords(recio::Runtime& runtime) {
 }
 
 }  // namespace
-
-std::array<char, 2> encodeWindSpeed(const std::array<char, 3>& windSpeed, std::int32_t value) {
-  if (isMissing(windSpeed)) return {' ', ' '};
-  if (value <= 99) return {windSpeed[1], windSpeed[2]};
-  // The hundred rides as a zone punch on the tens digit; 200 and more have
-  // no encoding and keep only the units digit.
-  const char tens = value <= 199 ? recio::OVERPUNCH_DIGITS[std::size_t(value / 10 % 10)] : ' ';
-  return {tens, windSpeed[2]};
-}
-
-std::array<char, 3> encodeTemperature(const std::array<char, 3>& temperature, std::int32_t value) {
-  if (isMissing(temperature)) return {' ', ' ', ' '};
-  std::array<char, 3> out = temperature;
-  if (value < 0) out[0] = '-';
-  return out;
-}
-
-char encodeCover(const std::array<char, 2>& pair) {
-  if (pair[0] == '1' && pair[1] == '0') return '-';
-  return pair[1];
-}
-
-char encodeTotalCover(const std::array<char, 2>& totalCover) {
-  return isMissing(totalCover) ? ' ' : encodeCover(totalCover);
-}
-
-char deriveOpaqueCover(const CompressedRecord& record) {
-  if (!isMissing(record.opaqueCover)) return encodeCover(record.opaqueCover);
-  if (!isMissing(record.totalCover)) return encodeCover(record.totalCover);
-  if (isMissing(record.ceiling)) return ' ';
-  // "---" sorts below "070" and must be caught first: no ceiling is clear.
-  if (record.ceiling == kNoCeiling) return '0';
-  return lowerThan(record.ceiling, kLowCeilingBound) ? '7' : '0';
-}
 
 recio::ObservationCard buildCard(recio::Runtime& runtime, const CompressedRecord& record) {
   CompressedRecord working = record;

@@ -8,18 +8,20 @@
 
 #include "recio/bytes.h"
 #include "recio/simd.h"
+#include "sfobex/card_rules.h"
 #include "sfobex/expansion.h"
 
 namespace sfobex {
 namespace {
 
 // The text fields of the record and of the card, by their place in the formats.
-constexpr auto kCeiling = kRecordPlan.text(0);
-constexpr auto kWindDirection = kRecordPlan.text(1);
-constexpr auto kWindSpeed = kRecordPlan.text(2);
-constexpr auto kTemperature = kRecordPlan.text(3);
-constexpr auto kTotalCover = kRecordPlan.text(4);
-constexpr auto kOpaqueCover = kRecordPlan.text(5);
+using recio::CompressedField;
+constexpr auto kCeiling = recio::compressedColumn(CompressedField::Ceiling);
+constexpr auto kWindDirection = recio::compressedColumn(CompressedField::WindDirection);
+constexpr auto kWindSpeed = recio::compressedColumn(CompressedField::WindSpeed);
+constexpr auto kTemperature = recio::compressedColumn(CompressedField::Temperature);
+constexpr auto kTotalCover = recio::compressedColumn(CompressedField::TotalCover);
+constexpr auto kOpaqueCover = recio::compressedColumn(CompressedField::OpaqueCover);
 
 constexpr auto kCardCeiling = kCardPlan.text(0);
 constexpr auto kCardWindDirection = kCardPlan.text(1);
@@ -45,18 +47,28 @@ constexpr std::array<char, kCardBytes> kBlankCard = [] {
   return card;
 }();
 
-// Column 41 of a three-digit speed, by its first two digits: the tens digit
-// up to 99 knots, overpunched from 100 to 199, blank from 200 on.
+// Column 41 of a three-digit speed, by its first two digits, from the
+// speed rule; column 42 is the third digit.
 constexpr std::array<char, 100> kSpeedTens = [] {
   std::array<char, 100> tens{};
   for (int v = 0; v < 100; ++v) {
-    const int hundreds = v / 10;
-    tens[std::size_t(v)] = hundreds == 0   ? char('0' + v % 10)
-                           : hundreds == 1 ? recio::OVERPUNCH_DIGITS[std::size_t(v % 10)]
-                                           : ' ';
+    const std::array<char, 3> speed{char('0' + v / 10), char('0' + v % 10), '0'};
+    tens[std::size_t(v)] = encodeWindSpeed(speed, v * 10)[0];
   }
   return tens;
 }();
+// The table and the copied digit are the rule for every speed of three
+// digits; three blanks leave the card's blanks.
+constexpr bool speedTableIsTheRule() {
+  for (int v = 0; v < 1000; ++v) {
+    const std::array<char, 3> speed{char('0' + v / 100), char('0' + v / 10 % 10),
+                                    char('0' + v % 10)};
+    if (encodeWindSpeed(speed, v) != std::array<char, 2>{kSpeedTens[std::size_t(v / 10)], speed[2]})
+      return false;
+  }
+  return encodeWindSpeed({' ', ' ', ' '}, 0) == std::array<char, 2>{' ', ' '};
+}
+static_assert(speedTableIsTheRule());
 
 // What each of the sixteen columns before the end of the prefix holds, one
 // bit per column: a digit, a blank, a sign.
@@ -126,8 +138,10 @@ constexpr CrLfMasks kCrLf = [] {
   for (std::size_t c = kClassesFrom; c < kRecordPlan.prefix; ++c)
     m.threshold1[c - kClassesFrom] = 0x1F;
   // A field whose last column is not blank is not missing.
-  for (const auto& f : {kCeiling, kWindDirection, kWindSpeed, kTemperature, kOpaqueCover})
+  for (const CompressedField field : kReportedFields) {
+    const auto f = recio::compressedColumn(field);
     m.threshold1[std::size_t(f.offset) + f.width - 1 - kClassesFrom] = ' ';
+  }
   return m;
 }();
 
@@ -197,14 +211,18 @@ const char* encodePlainCard(const char* record, const char* end, char* card) {
   const char* total = record + kTotalCover.offset;
   const char* opaque = record + kOpaqueCover.offset;
   card[kCardTotalCover.offset] = encodeTotalCover(pairAt(total));
-  if (!all(k.blank, bitsOf(kOpaqueCover))) {
-    card[kCardOpaqueCover.offset] = encodeCover(pairAt(opaque));
-  } else if (!all(k.blank, bitsOf(kTotalCover))) {
-    card[kCardOpaqueCover.offset] = encodeCover(pairAt(total));
-  } else {
-    CompressedRecord fromCeiling;
-    std::memcpy(fromCeiling.ceiling.data(), record + kCeiling.offset, kCeiling.width);
-    card[kCardOpaqueCover.offset] = deriveOpaqueCover(fromCeiling);
+  const char* ceiling = record + kCeiling.offset;
+  char& opaqueColumn = card[kCardOpaqueCover.offset];
+  switch (opaqueSourceOf(all(k.blank, bitsOf(kOpaqueCover)), all(k.blank, bitsOf(kTotalCover)))) {
+    case OpaqueSource::OpaqueCover:
+      opaqueColumn = encodeCover(pairAt(opaque));
+      break;
+    case OpaqueSource::TotalCover:
+      opaqueColumn = encodeCover(pairAt(total));
+      break;
+    case OpaqueSource::Ceiling:
+      opaqueColumn = opaqueCoverFromCeiling({ceiling[0], ceiling[1], ceiling[2]});
+      break;
   }
   return next;
 }
@@ -216,13 +234,10 @@ const char* missingPlainFields(const char* record, const char* end,
   // A text field is missing when it is all blanks; the blanks of the text
   // columns are known from one compare.
   const unsigned blank = classesOf(record).blank;
-  n = reportedEntries({.ceiling = all(blank, bitsOf(kCeiling)),
-                       .windDirection = all(blank, bitsOf(kWindDirection)),
-                       .windSpeed = all(blank, bitsOf(kWindSpeed)),
-                       .temperature = all(blank, bitsOf(kTemperature)),
-                       .totalCover = all(blank, bitsOf(kTotalCover)),
-                       .opaqueCover = all(blank, bitsOf(kOpaqueCover))},
-                      entries);
+  MissingFields m;
+  for (std::size_t i = std::size_t(CompressedField::Ceiling); i < recio::kCompressedFieldCount; ++i)
+    m.set(CompressedField(i), all(blank, bitsOf(recio::compressedColumn(CompressedField(i)))));
+  n = reportedEntries(m, entries);
   return next;
 }
 

@@ -48,9 +48,9 @@ inline std::int32_t twoDigits(const char* p) { return recio::digitsValue(p, 2); 
 // was taken (skipped before the window, or counted), false when the general
 // read must have it.
 inline bool takeCard(const char* p, const MonthWindow& window, CardHistogram& histogram) {
-  const MonthWindow::Place place = window.place[std::size_t(twoDigits(p + kMonthOffset))];
-  if (place == MonthWindow::Before) return true;
-  if (place == MonthWindow::After) return false;
+  const MonthPlace place = window.place[std::size_t(twoDigits(p + kMonthOffset))];
+  if (place == MonthPlace::Before) return true;
+  if (place == MonthPlace::After) return false;
   const std::size_t index =
       CardHistogram::indexOf(twoDigits(p + kDirectionOffset), twoDigits(p + kSpeedOffset));
   if (kStopPairs[index]) return false;
@@ -168,10 +168,8 @@ __attribute__((target("avx2"))) std::size_t scanAvx2(const char* begin, const ch
 }  // namespace
 
 MonthWindow::MonthWindow(std::int32_t firstMonth, std::int32_t lastMonth) {
-  for (std::int32_t m = 0; m < std::int32_t(place.size()); ++m) {
-    // The same signed tests as the scan's: before the first month first.
-    place[std::size_t(m)] = m < firstMonth ? Before : m > lastMonth ? After : Inside;
-  }
+  for (std::size_t m = 0; m < kCodes; ++m)
+    place[m] = placeOfMonth(std::int32_t(m), firstMonth, lastMonth);
 }
 
 void CardHistogram::foldInto(WindTally& tally, const WindRequest& request) const {

@@ -12,7 +12,8 @@
 
 #include "recio/card.h"
 #include "recio/column_plan.h"
-#include "wfdist/scan.h"
+#include "wfdist/month_window.h"
+#include "wfdist/tally.h"
 
 namespace wfdist {
 
@@ -46,13 +47,8 @@ class CardHistogram {
   std::array<std::int32_t, kCodes * kCodes> counts_{};
 };
 
-// Per month code 0-99: skipped before the window, counted in it, or the end
-// of the scan after it.
-struct MonthWindow {
-  enum Place : std::uint8_t { Before, Inside, After };
-  std::array<Place, CardHistogram::kCodes> place{};
-  MonthWindow(std::int32_t firstMonth, std::int32_t lastMonth);
-};
+// The month window's table covers every month code of two digits.
+static_assert(MonthWindow::kCodes == CardHistogram::kCodes);
 
 // The compare kernels. Each gives the same result; the wide ones are used
 // where the processor has them.

@@ -2,8 +2,8 @@
 
 #include "recio/card.h"
 #include "recio/runtime.h"
-#include "wfdist/scan_error_pages.h"
 #include "wfdist/card_scan.h"
+#include "wfdist/scan_error_pages.h"
 
 namespace wfdist {
 namespace {
@@ -16,44 +16,6 @@ recio::ReadStatus readCard(recio::Runtime& runtime, CardWind& card, bool endAllo
 }
 
 }  // namespace
-
-std::int32_t speedClassOf(float speedMps, const WindRequest& request) {
-  const std::int32_t n = request.classCount;
-  for (std::int32_t k = 1; k < n; ++k) {
-    if (request.limits.limit(k) > speedMps) return k;
-  }
-  return n < 1 ? 1 : n;
-}
-
-std::optional<std::int32_t> directionRowOf(std::int32_t windDirection) {
-  for (std::size_t r = 0; r < DirectionCodes.size(); ++r) {
-    if (DirectionCodes[r] == windDirection) return static_cast<std::int32_t>(r + 1);
-  }
-  return std::nullopt;
-}
-
-CardOutcome tallyCard(WindTally& tally, const WindRequest& request, const CardWind& card,
-                      std::int32_t cards) {
-  tally.recordCount += cards;
-  // The class is worked out for every card of the window; a calm's is unused.
-  const std::int32_t speedClass = speedClassOf(speedMpsOf(card.windSpeed), request);
-  const std::int32_t speed = card.windSpeed;
-  const std::int32_t direction = card.windDirection;
-  if (speed == 0 && direction == 0) {
-    tally.calmCount += cards;
-    tally.observationCount += cards;
-    return CardOutcome::Calm;
-  }
-  if (isInconsistentWind(direction, speed)) {
-    return CardOutcome::Inconsistent;
-  }
-  tally.observationCount += cards;
-  if (const auto row = directionRowOf(direction)) {
-    tally.jointCounts.at(*row, speedClass) += cards;
-    return CardOutcome::Tallied;
-  }
-  return CardOutcome::NoCategory;
-}
 
 WindTally scanObservations(recio::Runtime& runtime, const WindRequest& request) {
   WindTally tally;
@@ -77,8 +39,8 @@ WindTally scanObservations(recio::Runtime& runtime, const WindRequest& request) 
   for (;;) {
     // Before the window a card is skipped and not tested; after it the rest
     // of the file is not read.
-    if (card.month >= request.firstMonth) {
-      if (card.month > request.lastMonth) break;
+    if (!beforeWindow(card.month, request.firstMonth)) {
+      if (afterWindow(card.month, request.lastMonth)) break;
       if (tallyCard(tally, request, card) == CardOutcome::Inconsistent) {
         stopDirectionSpeed(runtime, card.windSpeed, card.windDirection);
       }

@@ -2,6 +2,7 @@
 
 #include "recio/format.h"
 #include "recio/runtime.h"
+#include "wfdist/month_window.h"
 #include "wfdist/scan_error_pages.h"
 #include "windrose/calendar.h"
 
@@ -33,7 +34,8 @@ recio::ReadStatus readCard(recio::Runtime& runtime, wfdist::CardWind& card, Card
 }
 
 bool inWindow(std::int32_t month, const wfdist::WindRequest& request) {
-  return month >= request.firstMonth && month <= request.lastMonth;
+  return wfdist::placeOfMonth(month, request.firstMonth, request.lastMonth) ==
+         wfdist::MonthPlace::Inside;
 }
 
 }  // namespace
@@ -49,8 +51,8 @@ std::optional<std::int32_t> hourOf(const std::array<char, 2>& columns) {
   }
   if (!digit || value > 24) return std::nullopt;
   return value;
-}
 
+}
 
 std::vector<Panel> panelsOf(const wfdist::WindRequest& request, PanelKind kind) {
   std::vector<Panel> panels;
@@ -93,8 +95,8 @@ RoseTally scanRoseCards(recio::Runtime& runtime, const wfdist::WindRequest& requ
     wfdist::stopYearMismatch(runtime, request.requestedYear, card.year);
   }
   do {
-    if (card.month < request.firstMonth) continue;
-    if (card.month > request.lastMonth) break;
+    if (wfdist::beforeWindow(card.month, request.firstMonth)) continue;
+    if (wfdist::afterWindow(card.month, request.lastMonth)) break;
     if (choices.hours) {
       const std::optional<std::int32_t> hour = hourOf(place.hour);
       if (!hour || !choices.hours->contains(*hour)) {
