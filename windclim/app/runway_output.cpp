@@ -37,6 +37,12 @@ std::string usableText(const PanelCoverage& p) {
   return countText(std::llround(p.usable * double(kEighths)));
 }
 
+// yes, no, or nothing without usable hours.
+std::string meetsText(const Coverage& c) {
+  if (!c.percent()) return {};
+  return c.meets95() ? "yes" : "no";
+}
+
 const char* methodName(CoverageMethod method) {
   return method == CoverageMethod::Observations ? "observations" : "table";
 }
@@ -149,7 +155,7 @@ std::string csv(const RunwayOptions& o, const RunwayCoverage& coverage) {
         out += p.key + "," + methodName(coverage.method) + "," + unit + "," +
                decimalText(o.limits[l]) + "," + e.role + "," + e.headingName() + "," +
                hoursText(e.coverage.covered, coverage.method) + "," + usableText(p) + "," +
-               percentOf(e.coverage) + "," + (e.coverage.meets95() ? "yes" : "no") + "\n";
+               percentOf(e.coverage) + "," + meetsText(e.coverage) + "\n";
       }
     }
   }
@@ -187,7 +193,7 @@ std::string json(const RunwayOptions& o, const WindTable& t, const RunwayCoverag
              {"heading", e.heading ? rounded(*e.heading, 6) : Json(nullptr)},
              {"covered_hours", rounded(e.coverage.covered, 2)},
              {"coverage_percent", percent ? rounded(*percent, 2) : Json(nullptr)},
-             {"meets_95", e.coverage.meets95()}});
+             {"meets_95", percent ? Json(e.coverage.meets95()) : Json(nullptr)}});
       }
       panel["limits"].push_back(limit);
     }

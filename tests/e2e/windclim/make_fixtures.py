@@ -148,6 +148,13 @@ def cases(windclim):
     case("usage_generic_without_station", ["table", "--time", "time", "--dir", "dir", "--speed",
                                            "speed", "--speed-unit", "knots", "winds.csv"],
          {"winds.csv": GENERIC})
+    # runway: the options it refuses.
+    case("usage_runway_no_runway", ["runway", "winter.crd"], both)
+    case("usage_runway_same_line", ["runway", "--runway", "090", "--runway", "270", "winter.crd"],
+         both)
+    case("usage_runway_crosswind", ["runway", "--runway", "090", "--crosswind", "13,10",
+                                    "winter.crd"], both)
+    case("usage_runway_heading", ["runway", "--runway", "361", "winter.crd"], both)
     if windclim is None:
         return
     winter = table_json(windclim, ["--sectors", "8", "--units", "knots"], {"w.crd": CARDS})
@@ -183,6 +190,22 @@ def cases(windclim):
     case("usage_rose_format_differs", ["rose", "--format", "pdf", "-o", "rose.png", "winter.crd"],
          both, absent=["rose.png"])
     case("usage_rose_classes", ["rose", "--classes", "1,2,3,4,5,6", "winter.crd"], both)
+    # runway on tables read back (no sample of the hours' own winds): the
+    # template method, a system of two with the best third, by season in
+    # CSV, in JSON with magnetic headings.
+    tables36 = {"winter.json": table_json(windclim, ["--sectors", "36", "--units", "knots"],
+                                          {"w.crd": CARDS}),
+                "march.json": table_json(windclim, ["--sectors", "36", "--units", "knots"],
+                                         {"m.cmp": RECORDS})}
+    case("runway_table_text", ["runway", "--runway", "090", "--runway", "020", "--best",
+                               "winter.json", "march.json"], tables36)
+    case("runway_table_csv_by_season",
+         ["runway", "--format", "csv", "--units", "knots", "--by", "season", "--crosswind", "5,15",
+          "--runway", "270", "--best", "winter.json"],
+         {"winter.json": table_json(windclim, ["--sectors", "16", "--units", "knots", "--by",
+                                               "season"], {"w.crd": CARDS})})
+    case("runway_table_json_magnetic", ["runway", "--format", "json", "--runway", "267",
+                                        "--declination", "-4.5", "winter.json"], tables36)
 
 
 def record_outputs(windclim):
