@@ -76,8 +76,6 @@ TEST(RunwayBandArea, TheClosedFormIsTheIntegralOfTheBand) {
   EXPECT_EQ(bandShare({0, 20, 0, 90}, {}, 5), 0);
 }
 
-const Speed kKnot{1, 1, SpeedUnit::Knots};
-
 struct Wind {
   std::int32_t degrees;  // 0: variable
   double knots;
