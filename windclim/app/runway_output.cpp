@@ -47,14 +47,18 @@ const char* methodName(CoverageMethod method) {
   return method == CoverageMethod::Observations ? "observations" : "table";
 }
 
-std::string methodText(CoverageMethod method) {
+std::string methodText(CoverageMethod method, const WindTable& t, SpeedUnit unit) {
   if (method == CoverageMethod::Observations) {
-    return "observations (each hour's own speed and direction; ten-degree codes at the code's "
-           "direction)";
+    return "Method: observations, each hour's own speed and direction (ten-degree codes at the "
+           "code's direction)\n";
   }
-  return "table (template method: each cell's hours spread evenly over its area in the polar "
-         "diagram, the share within each crosswind band exact; the open class up to the largest "
-         "speed counted; no sample of the hours' own winds)";
+  std::string out =
+      "Method: table, the template method (the table has no sample of the hours' own winds):\n"
+      "  each cell's hours spread evenly over its area in the polar diagram, the share within\n"
+      "  each crosswind band exact; the open class up to the largest speed counted";
+  if (t.maxSpeed)
+    out += " (" + fixed(valueIn(*t.maxSpeed, unit), 2) + " " + std::string(nameOf(unit)) + ")";
+  return out + "\n";
 }
 
 // One entry of each panel and limit: a runway, the system, or the best heading.
@@ -99,7 +103,7 @@ std::string text(const RunwayOptions& o, const WindTable& t, const RunwayCoverag
     appendItem(runways, runway, ", ");
   }
   std::string out = "Runway wind coverage\n";
-  out += "Method: " + methodText(coverage.method) + "\n";
+  out += methodText(coverage.method, t, o.question.unit);
   out += "Stations: " + (stations.empty() ? "none given" : stations) + "\n";
   out += "Period: " + periodText(t) + "\n";
   out += "Crosswind limits (" + unit + "): " + limits + "\n";
