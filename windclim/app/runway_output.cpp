@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "windclim/output/aligned_rows.h"
 #include "windclim/output/table_text.h"
+#include "windclim/output/text_columns.h"
 #include "windclim/tally/text_list.h"
 
 namespace windclim {
@@ -143,7 +143,7 @@ std::string text(const RunwayOptions& o, const WindTable& t, const RunwayCoverag
       }
       rows.push_back(row);
     }
-    out += alignedRows(rows);
+    out += alignedColumns(rows);
   }
   return out;
 }

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "windclim/output/aligned_rows.h"
 #include "windclim/output/table_text.h"
+#include "windclim/output/text_columns.h"
 #include "windclim/tally/text_list.h"
 
 namespace windclim {
@@ -17,7 +17,9 @@ std::string windowOrAll(const std::optional<Window>& window, int digits) {
   return window ? windowText(*window, digits) : "all";
 }
 
-std::string heading(const WindTable& t) {
+}  // namespace
+
+std::string tableHeading(const WindTable& t) {
   const TableShape& shape = t.shape;
   std::string stations;
   for (const std::int32_t s : t.stations) {
@@ -58,6 +60,8 @@ std::string heading(const WindTable& t) {
   }
   return out;
 }
+
+namespace {
 
 std::string panelText(const WindTable& t, const PanelCounts& p) {
   const TableShape& shape = t.shape;
@@ -103,13 +107,13 @@ std::string panelText(const WindTable& t, const PanelCounts& p) {
   single("calm", p.calm, true);
   single("missing", p.missing, false);
   single("inconsistent", p.inconsistent, false);
-  return out + alignedRows(rows);
+  return out + alignedColumns(rows);
 }
 
 }  // namespace
 
 std::string tableReport(const WindTable& table) {
-  std::string out = heading(table);
+  std::string out = tableHeading(table);
   for (const PanelCounts& p : table.panels) out += panelText(table, p);
   return out;
 }

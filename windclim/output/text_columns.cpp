@@ -1,10 +1,10 @@
-#include "windclim/output/aligned_rows.h"
+#include "windclim/output/text_columns.h"
 
 #include <algorithm>
 
 namespace windclim {
 
-std::string alignedRows(const std::vector<TextRow>& rows) {
+std::string alignedColumns(const std::vector<TextRow>& rows) {
   std::vector<std::size_t> widths;
   for (const TextRow& row : rows) {
     widths.resize(std::max(widths.size(), row.size()), 0);
