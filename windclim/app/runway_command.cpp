@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "windclim/app/answer_output.h"
 #include "windclim/app/option_values.h"
 #include "windclim/app/options.h"
 #include "windclim/app/runway_output.h"
@@ -70,17 +71,12 @@ void addRunwayOptions(CLI::App& sub, RunwayOptions& options) {
       ->type_name("L1,L2,...");
   sub.add_flag("--best", options.question.best,
                "the whole-degree heading that covers most, alone or added to the --runway system");
-  sub.add_option("--format", options.formatText, "text (default), csv or json")
-      ->type_name("text|csv|json");
+  addAnswerFormatOption(sub, options.formatText);
 }
 
 void checkRunwayOptions(const CLI::App&, RunOptions& options) {
   RunwayOptions& r = options.runway;
-  if (!r.formatText.empty()) {
-    options.format = oneOf<OutputFormat>(
-        "--format", r.formatText,
-        {{"text", OutputFormat::Text}, {"csv", OutputFormat::Csv}, {"json", OutputFormat::Json}});
-  }
+  options.format = answerFormatOf(r.formatText);
   if (r.runwayTexts.empty() && !r.question.best) {
     throw UsageError{"runway needs --runway HDG (one or more) or --best"};
   }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "windclim/app/answer_output.h"
 #include "windclim/output/table_text.h"
 #include "windclim/output/text_columns.h"
 #include "windclim/tally/text_list.h"
@@ -16,20 +17,14 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Row = TextRow;
 
-std::string fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
 // Covered hours: whole by the observations, a share of hours by the table.
 std::string hoursText(double hours, CoverageMethod method) {
-  return fixed(hours, method == CoverageMethod::Observations ? 0 : 2);
+  return fixedText(hours, method == CoverageMethod::Observations ? 0 : 2);
 }
 
 std::string percentOf(const Coverage& c) {
   const auto percent = c.percent();
-  return percent ? fixed(*percent, 2) : std::string();
+  return percent ? fixedText(*percent, 2) : std::string();
 }
 
 // The usable hours as the table counts them, in whole eighths.
@@ -57,7 +52,7 @@ std::string methodText(CoverageMethod method, const WindTable& t, SpeedUnit unit
       "  each cell's hours spread evenly over its area in the polar diagram, the share within\n"
       "  each crosswind band exact; the open class up to the largest speed counted";
   if (t.maxSpeed)
-    out += " (" + fixed(valueIn(*t.maxSpeed, unit), 2) + " " + std::string(nameOf(unit)) + ")";
+    out += " (" + fixedText(valueIn(*t.maxSpeed, unit), 2) + " " + std::string(nameOf(unit)) + ")";
   return out + "\n";
 }
 
@@ -211,7 +206,7 @@ std::string json(const RunwayOptions& o, const WindTable& t, const RunwayCoverag
 std::string headingText(double degrees) {
   const double line = runwayLine(degrees);
   if (std::abs(line - std::round(line)) < 1e-9) {
-    return fixed(std::fmod(std::round(line), 180.0) + 1000, 0).substr(1);
+    return fixedText(std::fmod(std::round(line), 180.0) + 1000, 0).substr(1);
   }
   std::string text = degreesText(line);
   if (line < 100) text.insert(0, line < 10 ? "00" : "0");
