@@ -204,6 +204,53 @@ TEST(RunwayCoverage, TheBestHeadingCoversMostAndTiesGoToTheSmallest) {
   EXPECT_LT(before.panels[0].limits[0].runways[0].covered, 80 - 1e-6);
 }
 
+// The search against trying each whole-degree heading as a runway of its
+// own (added to the system when one is given), by both methods, on random
+// winds: the same coverage of the best, the smallest heading of the ties;
+// a system covers at least what each of its runways does, and more limit
+// covers no less.
+TEST(RunwayCoverage, TheSearchIsTheBestOfEveryHeadingTried) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::int32_t> pick(0, 359);
+  for (int trial = 0; trial < 6; ++trial) {
+    std::vector<Wind> winds;
+    for (int i = 0; i < 200; ++i) {
+      const std::int32_t d = trial % 2 ? 10 * (1 + pick(random) % 36) : 1 + pick(random);
+      winds.push_back(
+          {pick(random) % 25 == 0 ? 0 : d, 1 + pick(random) / 12.0, 1 + pick(random) % 3});
+    }
+    WindTable observed = tableOf(winds, pick(random) % 20);
+    WindTable table = observed;
+    table.samples.clear();
+    const std::vector<double> limits{10.5, 13, 20};
+    const std::vector<double> system =
+        trial < 3 ? std::vector<double>{} : std::vector<double>{33.5};
+    for (const WindTable* t : {&observed, &table}) {
+      RunwayQuestion q = question(system, limits, true);
+      const PanelCoverage found = runwayCoverage(*t, q).panels.at(0);
+      for (std::size_t l = 0; l < limits.size(); ++l) {
+        double most = -1;
+        std::int32_t first = -1;
+        for (std::int32_t h = 0; h < 180; ++h) {
+          std::vector<double> with = system;
+          with.push_back(h);
+          const LimitCoverage c = runwayCoverage(*t, question(with, limits)).panels[0].limits[l];
+          for (const Coverage& r : c.runways) EXPECT_GE(c.system.covered, r.covered - 1e-9);
+          if (c.system.covered > most + 1e-9) {
+            most = c.system.covered;
+            first = h;
+          }
+        }
+        EXPECT_NEAR(found.limits[l].best.covered, most, 1e-9) << trial << " limit " << limits[l];
+        EXPECT_EQ(found.limits[l].bestHeading, first) << trial << " limit " << limits[l];
+        if (l > 0) {
+          EXPECT_GE(found.limits[l].best.covered, found.limits[l - 1].best.covered);
+        }
+      }
+    }
+  }
+}
+
 // Hours spread evenly over the disc of radius 30 kt (speed sqrt of a uniform
 // share, whole-degree directions), counted as observations and read as a
 // table: the template method's assumption holds within each cell, so both
