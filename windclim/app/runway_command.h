@@ -2,8 +2,12 @@
 // each limit, per runway and for the system.
 #pragma once
 
+#include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
+#include "windclim/answers/runway_coverage.h"
 #include "windclim/tally/wind_table.h"
 
 namespace CLI {
@@ -16,7 +20,16 @@ struct RunOptions;
 
 // The options of the subcommand alone (the inputs, the shape and the
 // selection are the table's).
-struct RunwayOptions {};
+struct RunwayOptions {
+  // As given: --runway (repeatable), --declination, --crosswind, --format.
+  std::vector<std::string> runwayTexts;
+  std::string declinationText, crosswindText, formatText;
+  // Checked: the true headings and the limits (in knots, or in --units
+  // when it is given), and whether to search the best heading.
+  RunwayQuestion question;
+  std::vector<Speed> limits;
+  std::optional<double> declination;
+};
 
 // Declares the subcommand's own options on it.
 void addRunwayOptions(CLI::App& sub, RunwayOptions& options);

@@ -133,6 +133,31 @@ def cases(windclim):
     case("usage_generic_without_station", ["table", "--time", "time", "--dir", "dir", "--speed",
                                            "speed", "--speed-unit", "knots", "winds.csv"],
          {"winds.csv": GENERIC})
+    # runway: the options it refuses.
+    case("usage_runway_no_runway", ["runway", "winter.crd"], both)
+    case("usage_runway_same_line", ["runway", "--runway", "090", "--runway", "270", "winter.crd"],
+         both)
+    case("usage_runway_crosswind", ["runway", "--runway", "090", "--crosswind", "13,10",
+                                    "winter.crd"], both)
+    case("usage_runway_heading", ["runway", "--runway", "361", "winter.crd"], both)
+    # runway from each hour's own wind. Cards by hand: 20 kt from 060 is a
+    # 10 kt crosswind on 090 (covered at 10, not at 9.9), a headwind, a
+    # calm; the missing and inconsistent hours are not in the base.
+    hand = text([card("2305088010100", "06", "20"), card("2305088010101", "27", "15"),
+                 card("2305088010102", "00", "00"), card("2305088010103", "  ", "  "),
+                 card("2305088010104", "27", "00")])
+    case("runway_cards_ties", ["runway", "--runway", "090", "--crosswind", "9.9,10", "hand.crd"],
+         {"hand.crd": hand})
+    # ISD in m/s: two variable winds of 5.0 m/s, covered at 5 and not at
+    # 4.9; a wind along 190, one of 0.1 m/s, one of 12 m/s across.
+    case("runway_observations_json", ["runway", "--format", "json", "--units", "m/s",
+                                      "--crosswind", "4.9,5", "--runway", "190", "station.isd"],
+         {"station.isd": ISD})
+    case("runway_examples_best", ["runway", "--runway", "090", "--best", "--by", "month",
+                                  "cards.dat", "station.cmp"], {}, setup=EXAMPLES)
+    case("runway_observations_csv", ["runway", "--format", "csv", "--runway", "010",
+                                     "--runway", "100", "--best", "station.isd"], {},
+         setup=ISD_MONTH)
     if windclim is None:
         return
     winter = table_json(windclim, ["--sectors", "8", "--units", "knots"], {"w.crd": CARDS})
@@ -168,6 +193,22 @@ def cases(windclim):
     case("usage_rose_format_differs", ["rose", "--format", "pdf", "-o", "rose.png", "winter.crd"],
          both, absent=["rose.png"])
     case("usage_rose_classes", ["rose", "--classes", "1,2,3,4,5,6", "winter.crd"], both)
+    # runway on tables read back (no sample of the hours' own winds): the
+    # template method, a system of two with the best third, by season in
+    # CSV, in JSON with magnetic headings.
+    tables36 = {"winter.json": table_json(windclim, ["--sectors", "36", "--units", "knots"],
+                                          {"w.crd": CARDS}),
+                "march.json": table_json(windclim, ["--sectors", "36", "--units", "knots"],
+                                         {"m.cmp": RECORDS})}
+    case("runway_table_text", ["runway", "--runway", "090", "--runway", "020", "--best",
+                               "winter.json", "march.json"], tables36)
+    case("runway_table_csv_by_season",
+         ["runway", "--format", "csv", "--units", "knots", "--by", "season", "--crosswind", "5,15",
+          "--runway", "270", "--best", "winter.json"],
+         {"winter.json": table_json(windclim, ["--sectors", "16", "--units", "knots", "--by",
+                                               "season"], {"w.crd": CARDS})})
+    case("runway_table_json_magnetic", ["runway", "--format", "json", "--runway", "267",
+                                        "--declination", "-4.5", "winter.json"], tables36)
     answer_cases(windclim, both)
 
 
