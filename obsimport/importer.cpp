@@ -20,7 +20,8 @@
 #include "obsimport/parallel_isd_reader.h"
 #include "obsimport/progress.h"
 #include "obsimport/report_lines.h"
-#include "obsimport/record_writer.h"
+#include "obsimport/record.h"
+#include "obsimport/record_output.h"
 #include "obsimport/text.h"
 
 namespace obsimport {

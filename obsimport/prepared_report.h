@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "obsimport/record_writer.h"
+#include "obsimport/record.h"
 #include "obsimport/report.h"
 
 namespace obsimport {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "obsimport/csv_rows.h"
-#include "obsimport/record_writer.h"
+#include "obsimport/record.h"
 #include "obsimport/report.h"
 
 namespace obsimport_fuzz {

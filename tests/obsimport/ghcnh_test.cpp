@@ -13,7 +13,7 @@
 #include "obsimport/ghcnh_codes.h"
 #include "obsimport/ghcnh_values.h"
 #include "obsimport/pipe_fields.h"
-#include "obsimport/record_writer.h"
+#include "obsimport/record.h"
 
 namespace obsimport {
 namespace {

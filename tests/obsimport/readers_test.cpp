@@ -13,7 +13,7 @@
 #include "obsimport/global_hourly.h"
 #include "obsimport/isd_line.h"
 #include "obsimport/isd_lite.h"
-#include "obsimport/record_writer.h"
+#include "obsimport/record.h"
 #include "obsimport/time_format.h"
 #include "isd_sample.h"
 

@@ -1,28 +1,14 @@
-// The compressed record of an hour (28 columns: station, date and hour,
-// ceiling, wind direction and speed, temperature, total and opaque cover;
-// a missing field is blanks; the columns are the record layer's layout,
-// recio/compressed_layout.h) and the output it goes to: standard output,
-// or what `-o` names (output_target.h). A file is written under a temporary
-// name beside it and renamed when the run succeeds, so that a failed run
-// leaves no half file and the old file as it was; standard output and a
-// node written in place get the records as they are made, and keep them.
+// The output the records go to: standard output, or what `-o` names
+// (output_target.h). A file is written under a temporary name beside it and
+// renamed when the run succeeds, so that a failed run leaves no half file
+// and the old file as it was; standard output and a node written in place
+// get the records as they are made, and keep them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "obsimport/civil_time.h"
-#include "obsimport/rules.h"
-#include "recio/compressed_layout.h"
-
 namespace obsimport {
-
-inline constexpr std::size_t RECORD_LENGTH = recio::kCompressedRecordLength;
-
-// The record's 28 characters followed by CR LF, for the hour beginning at
-// `hourStart` (seconds) or at the calendar time `hour`.
-void formatRecord(int station, std::int64_t hourStart, const HourFields& fields, char out[RECORD_LENGTH + 2]);
-void formatRecord(int station, const CivilTime& hour, const HourFields& fields, char out[RECORD_LENGTH + 2]);
 
 class RecordOutput {
  public:
