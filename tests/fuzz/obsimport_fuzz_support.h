@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "obsimport/csv_rows.h"
-#include "obsimport/record.h"
-#include "obsimport/report.h"
+#include "obsimport/readers/csv_rows.h"
+#include "obsimport/output/record.h"
+#include "obsimport/report/report.h"
 
 namespace obsimport_fuzz {
 

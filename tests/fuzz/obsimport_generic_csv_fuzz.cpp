@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "obsimport/csv_rows.h"
-#include "obsimport/decimal.h"
-#include "obsimport/generic_csv.h"
+#include "obsimport/readers/csv_rows.h"
+#include "obsimport/report/decimal.h"
+#include "obsimport/readers/generic_csv.h"
 #include "obsimport_fuzz_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "obsimport/ghcnh.h"
+#include "obsimport/readers/ghcnh/ghcnh.h"
 #include "obsimport_fuzz_support.h"
 
 namespace {

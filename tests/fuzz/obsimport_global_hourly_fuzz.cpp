@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "obsimport/csv_rows.h"
-#include "obsimport/global_hourly.h"
+#include "obsimport/readers/csv_rows.h"
+#include "obsimport/readers/global_hourly.h"
 #include "obsimport_fuzz_support.h"
 
 namespace {

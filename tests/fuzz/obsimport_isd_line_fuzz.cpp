@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "obsimport/fast_isd_line.h"
-#include "obsimport/isd_line.h"
+#include "obsimport/readers/isd/fast_isd_line.h"
+#include "obsimport/readers/isd/isd_line.h"
 #include "obsimport_fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "obsimport/civil_time.h"
-#include "obsimport/decimal.h"
-#include "obsimport/isd_lite.h"
-#include "obsimport/rules.h"
+#include "obsimport/hours/civil_time.h"
+#include "obsimport/report/decimal.h"
+#include "obsimport/readers/isd_lite.h"
+#include "obsimport/report/rules.h"
 #include "obsimport_fuzz_support.h"
 
 namespace {

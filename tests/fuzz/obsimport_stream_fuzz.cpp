@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "fuzz_support.h"
-#include "obsimport/importer.h"
+#include "obsimport/import/importer.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstdio>
 
 #include "in_process_run.h"
-#include "obsimport/importer.h"
-#include "obsimport/summary.h"
+#include "obsimport/import/importer.h"
+#include "obsimport/import/summary.h"
 
 namespace obsimport {
 

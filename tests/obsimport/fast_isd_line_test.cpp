@@ -6,16 +6,16 @@
 // must give the same report whenever the one-pass reader takes the line;
 // so must every wind code at the edges of the rules. A line of the usual
 // shape must never be declined.
-#include "obsimport/fast_isd_line.h"
+#include "obsimport/readers/isd/fast_isd_line.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "obsimport/decimal.h"
-#include "obsimport/isd_line.h"
-#include "obsimport/rules.h"
+#include "obsimport/report/decimal.h"
+#include "obsimport/readers/isd/isd_line.h"
+#include "obsimport/report/rules.h"
 
 namespace obsimport {
 namespace {

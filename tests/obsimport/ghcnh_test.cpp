@@ -1,7 +1,7 @@
 // GHCNh input: the pipe split, the codes of a value, and rows of both
 // layouts read into the fields of a record. Where the documentation and the
 // real files disagree, the case says which was followed.
-#include "obsimport/ghcnh.h"
+#include "obsimport/readers/ghcnh/ghcnh.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "obsimport/ghcnh_codes.h"
-#include "obsimport/ghcnh_values.h"
-#include "obsimport/pipe_fields.h"
-#include "obsimport/record.h"
+#include "obsimport/readers/ghcnh/ghcnh_codes.h"
+#include "obsimport/readers/ghcnh/ghcnh_values.h"
+#include "obsimport/readers/ghcnh/pipe_fields.h"
+#include "obsimport/output/record.h"
 
 namespace obsimport {
 namespace {

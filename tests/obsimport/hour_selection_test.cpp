@@ -1,13 +1,13 @@
 // The hour window: its edges, the nearest report, ties, the year and the
 // order of hours.
-#include "obsimport/hour_selection.h"
+#include "obsimport/hours/hour_selection.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "obsimport/civil_time.h"
+#include "obsimport/hours/civil_time.h"
 
 namespace obsimport {
 namespace {

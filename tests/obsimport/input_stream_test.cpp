@@ -1,6 +1,6 @@
 // Plain and gzip input: members, truncation, trailing data, and lines of
 // any length in a bounded buffer.
-#include "obsimport/input_stream.h"
+#include "obsimport/source/input_stream.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "obsimport/line_reader.h"
+#include "obsimport/source/line_reader.h"
 
 namespace obsimport {
 namespace {

@@ -2,7 +2,7 @@
 // a line of text starts at the first column of a line the status line is
 // cleared from, and the status line is drawn again after it; off a
 // terminal the text alone goes out, byte for byte.
-#include "obsimport/line_printer.h"
+#include "obsimport/import/line_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -19,10 +19,10 @@
 
 #include "captured_import.h"
 #include "isd_sample.h"
-#include "obsimport/importer.h"
-#include "obsimport/isd_line.h"
-#include "obsimport/line_reader.h"
-#include "obsimport/summary.h"
+#include "obsimport/import/importer.h"
+#include "obsimport/readers/isd/isd_line.h"
+#include "obsimport/source/line_reader.h"
+#include "obsimport/import/summary.h"
 #include "scratch.h"
 
 namespace obsimport {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "obsimport/civil_time.h"
-#include "obsimport/csv_rows.h"
-#include "obsimport/format_recognition.h"
-#include "obsimport/generic_csv.h"
-#include "obsimport/global_hourly.h"
-#include "obsimport/isd_line.h"
-#include "obsimport/isd_lite.h"
-#include "obsimport/record.h"
-#include "obsimport/time_format.h"
+#include "obsimport/hours/civil_time.h"
+#include "obsimport/readers/csv_rows.h"
+#include "obsimport/source/format_recognition.h"
+#include "obsimport/readers/generic_csv.h"
+#include "obsimport/readers/global_hourly.h"
+#include "obsimport/readers/isd/isd_line.h"
+#include "obsimport/readers/isd_lite.h"
+#include "obsimport/output/record.h"
+#include "obsimport/readers/time_format.h"
 #include "isd_sample.h"
 
 namespace obsimport {

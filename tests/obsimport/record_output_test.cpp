@@ -1,6 +1,6 @@
 // The output of the records: whatever the size of a write, every byte
 // reaches the file, in order, once the output is committed.
-#include "obsimport/record_output.h"
+#include "obsimport/output/record_output.h"
 
 #include <gtest/gtest.h>
 

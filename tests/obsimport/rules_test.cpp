@@ -1,11 +1,11 @@
 // The unit and rounding rules at their exact halves, and the code tables.
-#include "obsimport/rules.h"
+#include "obsimport/report/rules.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "obsimport/decimal.h"
+#include "obsimport/report/decimal.h"
 
 namespace obsimport {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "captured_import.h"
 #include "isd_sample.h"
-#include "obsimport/importer.h"
+#include "obsimport/import/importer.h"
 #include "scratch.h"
 
 namespace obsimport {

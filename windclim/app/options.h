@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "obsimport/generic_csv.h"
+#include "obsimport/readers/generic_csv.h"
 #include "windclim/app/runway_command.h"
 #include "windclim/app/stats_command.h"
 #include "windclim/app/tab_command.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "obsimport/record_output.h"
+#include "obsimport/output/record_output.h"
 #include "windclim/app/standard_output.h"
 #include "windclim/inputs/input_reader.h"
 #include "windclim/output/table_csv.h"

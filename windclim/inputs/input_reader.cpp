@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "obsimport/input_stream.h"
-#include "obsimport/line_reader.h"
+#include "obsimport/source/input_stream.h"
+#include "obsimport/source/line_reader.h"
 #include "windclim/inputs/plain_card_scan.h"
 #include "windclim/inputs/plain_record_hour.h"
 #include "windclim/inputs/record_layouts.h"

@@ -3,17 +3,17 @@
 #include <cstring>
 #include <limits>
 
-#include "obsimport/csv_rows.h"
-#include "obsimport/fast_isd_line.h"
-#include "obsimport/ghcnh.h"
-#include "obsimport/global_hourly.h"
-#include "obsimport/hour_selection.h"
-#include "obsimport/isd_line.h"
-#include "obsimport/isd_lite.h"
-#include "obsimport/parallel_isd_reader.h"
-#include "obsimport/prepared_report.h"
-#include "obsimport/report_lines.h"
-#include "obsimport/text.h"
+#include "obsimport/readers/csv_rows.h"
+#include "obsimport/readers/isd/fast_isd_line.h"
+#include "obsimport/readers/ghcnh/ghcnh.h"
+#include "obsimport/readers/global_hourly.h"
+#include "obsimport/hours/hour_selection.h"
+#include "obsimport/readers/isd/isd_line.h"
+#include "obsimport/readers/isd_lite.h"
+#include "obsimport/readers/isd/parallel_isd_reader.h"
+#include "obsimport/report/prepared_report.h"
+#include "obsimport/readers/report_lines.h"
+#include "obsimport/source/text.h"
 #include "windclim/inputs/observation_wind.h"
 
 namespace windclim {

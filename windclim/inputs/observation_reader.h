@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "obsimport/format_recognition.h"
-#include "obsimport/generic_csv.h"
-#include "obsimport/line_reader.h"
+#include "obsimport/source/format_recognition.h"
+#include "obsimport/readers/generic_csv.h"
+#include "obsimport/source/line_reader.h"
 #include "windclim/tally/tally.h"
 
 namespace windclim {

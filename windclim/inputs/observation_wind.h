@@ -8,7 +8,7 @@
 // missing.
 #pragma once
 
-#include "obsimport/rules.h"
+#include "obsimport/report/rules.h"
 #include "windclim/tally/wind_hour.h"
 
 namespace windclim {

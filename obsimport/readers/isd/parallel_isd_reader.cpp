@@ -1,0 +1,224 @@
+#include "obsimport/readers/isd/parallel_isd_reader.h"
+
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <system_error>
+
+#include "obsimport/readers/isd/fast_isd_line.h"
+#include "obsimport/source/line_reader.h"
+
+namespace obsimport {
+
+namespace {
+
+constexpr std::uint64_t kMaxLine = LineReader::MAX_LINE;
+// A line of more than MAX_LINE bytes may still end in CR LF: once this many
+// bytes hold no LF, the line is too long whatever follows.
+constexpr std::uint64_t kLongLineSpan = kMaxLine + 2;
+constexpr std::uint64_t kReadOn = 4u << 10;  // read past a block for its last line
+constexpr unsigned kMostThreads = 16;
+constexpr std::size_t kAlignment = 4096;
+
+// Up to `n` bytes from offset `at`: the count read, short only at the end
+// of the file, or -1 with errno.
+ssize_t readAt(int fd, char* out, std::size_t n, std::uint64_t at) {
+  std::size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(fd, out + got, n - got, off_t(at + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    got += std::size_t(r);
+  }
+  return ssize_t(got);
+}
+
+}  // namespace
+
+unsigned usableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return unsigned(CPU_COUNT(&set));
+  return std::thread::hardware_concurrency();
+}
+
+bool isRegularFile(int fd, std::uint64_t& size) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  size = std::uint64_t(st.st_size);
+  return true;
+}
+
+ParallelIsdReader::ParallelIsdReader(int fd, std::uint64_t size, const Preparation& how,
+                                     const ParallelSettings& settings)
+    : fd_(fd), size_(size), how_(how), sourceWinds_(settings.sourceWinds),
+      blockSize_(std::clamp<std::size_t>(settings.blockSize, 1, std::size_t(kMaxLine))) {
+  blocks_ = (size_ + blockSize_ - 1) / blockSize_;
+  unsigned threads = settings.threads != 0 ? settings.threads : usableProcessors();
+  threads = std::clamp(threads, 1u, std::clamp(settings.mostThreads, 1u, kMostThreads));
+  if (std::uint64_t(threads) > blocks_) threads = unsigned(std::max<std::uint64_t>(blocks_, 1));
+  // Four blocks a thread: one being decoded, the others waiting for the
+  // consumer, so that a thread seldom waits for it.
+  slots_.resize(std::size_t(threads) * 4);
+  for (unsigned i = 0; i < threads; ++i) {
+    try {
+      workers_.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+      break;  // the threads started so far do the work
+    }
+  }
+}
+
+ParallelIsdReader::~ParallelIsdReader() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  claimable_.notify_all();
+  for (std::thread& t : workers_) t.join();
+}
+
+const DecodedBlock* ParallelIsdReader::next() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (handedOut_) {
+    handedOut_ = false;
+    ++consumed_;
+    claimable_.notify_one();
+  }
+  if (consumed_ == blocks_) return nullptr;
+  Slot& slot = slots_[consumed_ % slots_.size()];
+  ready_.wait(lock, [&] { return slot.ready == std::int64_t(consumed_); });
+  handedOut_ = true;
+  return &slot.block;
+}
+
+void ParallelIsdReader::work() {
+  std::vector<char> buffer;
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    // A block's slot is free once the block a round of slots before it is consumed.
+    claimable_.wait(lock, [&] { return stopping_ || (claimed_ < blocks_ && claimed_ < consumed_ + slots_.size()); });
+    if (stopping_) return;
+    const std::uint64_t index = claimed_++;
+    Slot& slot = slots_[index % slots_.size()];
+    lock.unlock();
+    decode(index, slot.block, buffer);
+    lock.lock();
+    slot.ready = std::int64_t(index);
+    if (index == consumed_) ready_.notify_one();
+  }
+}
+
+void ParallelIsdReader::decode(std::uint64_t index, DecodedBlock& block, std::vector<char>& buffer) const {
+  block.reports.clear();
+  block.winds.clear();
+  block.lines = 0;
+  block.unreadableNotKept = 0;
+  block.error = 0;
+  const std::uint64_t first = index * blockSize_;
+  const std::uint64_t last = std::min(size_, first + blockSize_);  // after the block
+  block.end = last;
+
+  // The buffer holds the file's bytes from the block's first, at an address
+  // aligned as a page is: the kernel copies aligned bytes much faster.
+  std::uint64_t held = 0;
+  std::uint64_t fileEnd = size_;  // earlier if the file is found shorter
+  std::size_t skip = 0;           // bytes of the storage before the aligned start
+  const auto data = [&] { return buffer.data() + skip; };
+  const auto readTo = [&](std::uint64_t to) {
+    to = std::min(to, fileEnd);
+    if (first + held >= to) return true;
+    const std::size_t want = std::size_t(to - first - held);
+    const std::size_t before = skip;
+    if (buffer.size() < before + held + want + kAlignment) buffer.resize(before + held + want + kAlignment);
+    skip = std::size_t(-reinterpret_cast<std::uintptr_t>(buffer.data()) % kAlignment);
+    if (skip != before) std::memmove(buffer.data() + skip, buffer.data() + before, std::size_t(held));
+    const ssize_t n = readAt(fd_, data() + held, want, first + held);
+    if (n < 0) {
+      block.error = errno;
+      return false;
+    }
+    held += std::uint64_t(n);
+    if (std::size_t(n) < want) fileEnd = first + held;
+    return true;
+  };
+  const auto at = [&](std::uint64_t offset) { return data() + (offset - first); };
+  const auto findLf = [&](std::uint64_t begin, std::uint64_t end) -> std::uint64_t {
+    if (begin >= end) return end;
+    const void* lf = std::memchr(at(begin), '\n', std::size_t(end - begin));
+    return lf == nullptr ? end : first + std::uint64_t(static_cast<const char*>(lf) - data());
+  };
+
+  // The byte before the block tells whether a line begins at its first.
+  bool begins = first == 0;
+  if (!begins) {
+    char before = 0;
+    const ssize_t n = readAt(fd_, &before, 1, first - 1);
+    if (n < 0) {
+      block.error = errno;
+      return;
+    }
+    if (n == 0) return;  // the file is shorter than it was
+    begins = before == '\n';
+  }
+  if (!readTo(last)) return;
+  Report report;  // each reader sets every part of it
+  std::uint32_t unreadable = 0;  // lines of the block that cannot be read
+  std::uint64_t line = first;  // where the next line begins
+  if (!begins) line = findLf(first, std::min(last, first + held)) + 1;
+  while (line < last && line < fileEnd) {
+    // Its end, reading on past the block as far as the line goes.
+    const std::uint64_t limit = line + kLongLineSpan;
+    std::uint64_t scanned = line;
+    std::uint64_t lf = 0;
+    bool found = false;
+    for (;;) {
+      const std::uint64_t upTo = std::min(first + held, limit);
+      lf = findLf(scanned, upTo);
+      if (lf < upTo) {
+        found = true;
+        break;
+      }
+      scanned = upTo;
+      if (scanned >= limit || scanned >= fileEnd) break;
+      // A failed read gives no cut-off line.
+      if (!readTo(std::min(limit, scanned + kReadOn))) return;
+    }
+    std::uint64_t length = (found ? lf : scanned) - line;
+    const bool complete = found || scanned >= fileEnd;
+    if (complete && length > 0 && *at(line + length - 1) == '\r') --length;
+    const std::uint32_t number = block.lines++;
+    DecodedLine& d = block.reports.emplace_back();
+    d.line = number;
+    bool kept = true;
+    if (!complete || length > kMaxLine) {
+      d.report.kind = PreparedReport::Kind::Unreadable;
+      d.report.reason = "longer than 1 MiB";
+    } else {
+      const std::string_view text(at(line), std::size_t(length));
+      const LineResult r = how_.record ? readIsdLineFastFirst(text, report) : readIsdLineFastWindFirst(text, report);
+      kept = prepareReport(r, report, how_, d.report);
+    }
+    if (kept && d.report.kind == PreparedReport::Kind::Unreadable &&
+        unreadable++ >= ParallelIsdReader::UNREADABLE_KEPT) {
+      kept = false;
+      ++block.unreadableNotKept;
+    }
+    if (!kept) {
+      block.reports.pop_back();
+    } else if (sourceWinds_) {
+      block.winds.push_back(d.report.kind == PreparedReport::Kind::Report ? report.fields.source
+                                                                          : SourceWind{});
+    }
+    // A line too long to end within the span ends past the block.
+    line = found ? lf + 1 : last;
+  }
+}
+
+}  // namespace obsimport
