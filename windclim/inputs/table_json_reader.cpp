@@ -136,6 +136,10 @@ WindTable tableOf(const Json& j) {
   shape.split = named<Split>(member(j, "the table", "split"), "split", splitNamed);
   shape.units = named<SpeedUnit>(member(j, "the table", "units"), "units", unitByName);
   shape.by = named<PanelBy>(member(j, "the table", "by"), "by", panelByNamed);
+  if (const auto relative = j.find("relative"); relative != j.end()) {
+    if (!relative->is_boolean() || !relative->get<bool>()) fail("relative", "not true");
+    shape.relative = true;
+  }
   t.resolution = named<DirectionResolution>(member(j, "the table", "direction_resolution"),
                                             "direction_resolution", directionResolutionNamed);
   const Json& limits = arrayOf(member(j, "the table", "classes"), "classes", 0);
