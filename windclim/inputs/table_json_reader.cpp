@@ -55,19 +55,21 @@ std::int64_t eighthsOf(const Json& j, const std::string& where) {
 }
 
 // A decimal of at most six places, read back from its JSON number: the
-// decimal whose nearest double the number is.
+// decimal of fewest places whose nearest double the number is (so that a
+// large speed of few decimals, 9081815.9, stays within a speed's digits).
 Speed speedOf(const Json& j, SpeedUnit unit, const std::string& where) {
   if (j.is_number_integer()) return Speed{wholeCount(j, where), 1, unit};
   if (!j.is_number_float()) fail(where, "not a speed");
   const double value = j.get<double>();
   char text[64];
   if (!(value >= 0 && value < 1e12)) fail(where, "not a speed of 0 to 10^12");
-  std::snprintf(text, sizeof text, "%.6f", value);
-  const std::optional<Speed> speed = parseSpeed(text, unit);
-  if (!speed || std::stod(decimalText(*speed)) != value) {
-    fail(where, "not a speed of at most six decimals");
+  // At least one decimal: a number written with a point reads back as one.
+  for (int decimals = 1; decimals <= 6; ++decimals) {
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    const std::optional<Speed> speed = parseSpeed(text, unit);
+    if (speed && std::stod(decimalText(*speed)) == value) return *speed;
   }
-  return *speed;
+  fail(where, "not a speed of at most six decimals");
 }
 
 std::optional<Window> windowOf(const Json& j, const std::string& where,
