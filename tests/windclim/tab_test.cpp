@@ -213,6 +213,8 @@ TEST(TabFile, WrittenReadAndWrittenAgainIsTheSameBytes) {
   const std::string text = tabFileText(written);
   const TabFile read = readBack(text);
   EXPECT_EQ(read.header.title, written.header.title);
+  // CRs before the line end are the line end's, however many.
+  EXPECT_EQ(readBack("T\r\r\r\n" + text.substr(text.find('\n') + 1)).header.title, "T");
   EXPECT_EQ(read.header.longitude, "-12.5");
   const WindTable table = tableOf(read);
   EXPECT_TRUE(table.shape.relative);

@@ -90,7 +90,8 @@ TabFile fileOf(std::string_view text) {
     return *next;
   };
   std::string_view title = line();
-  if (!title.empty() && title.back() == '\r') title.remove_suffix(1);
+  // A title never ends in a CR: that is the line end of a CR LF file.
+  while (!title.empty() && title.back() == '\r') title.remove_suffix(1);
   file.header.title = title;
   const Tokens place = tokensOf(line());
   if (place.size() != 3 || !allNumbers(place)) {
