@@ -62,7 +62,9 @@ InputResult readInput(const std::string& name, const RecordChoices& choices,
     return result;
   }
   result.kind = recogniseInput(line);
-  if (result.kind != InputKind::Table && hasTabFileShape(lines.bufferedLines())) {
+  // A generic CSV's options say what the input is.
+  if (result.kind != InputKind::Table && !choices.observations.generic.given() &&
+      hasTabFileShape(lines.bufferedLines())) {
     result.kind = InputKind::TabFile;
   }
   const obsimport::InputFormat format =
