@@ -306,6 +306,8 @@ TEST(TabFile, WhatIsWrongIsNamedWithItsLine) {
       {head + "4 1 0\n25 25 25 25\n1 1 1 1 1\n2 1 1 1 1000.5\n", "line 6: 1000.5"},
       {head + "4 1 0\n25 25 25 25\n2 1 1 1 1\n1 1 1 1 1\n", "line 6: 1: not an upper edge"},
       {head + "4 1 0\n25 25 25 25\n0 1 1 1 1\n", "line 5: 0: not an upper edge"},
+      // Written with two decimals, a larger edge would be more digits than a speed holds.
+      {head + "4 1 0\n25 25 25 25\n50405110583 1 1 1 1\n", "line 5: 50405110583: not an upper"},
       {head + "4 1 0\n25 25 25 25\n", "no speed bins"},
       {head + "4 1 0\n", "line 4: the file ends"},
   };

@@ -14,6 +14,9 @@ struct Invalid {
 
 using Tokens = std::vector<std::string_view>;
 
+// No wind is faster; the edge stays a speed when written with two decimals.
+constexpr Speed kMaxUpperEdge{10000, 1, SpeedUnit::MetresPerSecond};
+
 Tokens tokensOf(std::string_view line) {
   Tokens tokens;
   constexpr const char* blanks = " \t\r";
@@ -133,10 +136,11 @@ TabFile fileOf(std::string_view text) {
       throw Invalid{where + "not an upper edge and " + std::to_string(sectors) + " per mille"};
     }
     const std::optional<Speed> edge = parseSpeed(row[0], SpeedUnit::MetresPerSecond);
-    if (!edge || edge->count == 0 ||
+    if (!edge || edge->count == 0 || compareSpeeds(*edge, kMaxUpperEdge) > 0 ||
         (!f.upperEdges.empty() && compareSpeeds(*edge, f.upperEdges.back()) <= 0)) {
       throw Invalid{where + std::string(row[0]) +
-                    ": not an upper edge in m/s above the one before, at most six decimals"};
+                    ": not an upper edge in m/s above the one before, at most 10000, at most "
+                    "six decimals"};
     }
     if (f.upperEdges.size() == kMaxClassLimits) {
       throw Invalid{where + "more than " + std::to_string(kMaxClassLimits) + " speed bins"};

@@ -1,8 +1,8 @@
 // A sector-wise observed wind climate file (tab_file_text.h) read back,
 // whoever wrote it: numbers separated by blanks or tabs, sector
 // frequencies in percent of at most two decimals, per mille of at most one
-// decimal (or whole), bin edges in m/s of at most six decimals,
-// increasing; a speed factor of 1 and a direction offset of 0.
+// decimal (or whole), bin edges in m/s of at most six decimals, at most
+// 10000, increasing; a speed factor of 1 and a direction offset of 0.
 //
 // As a table, the file's counts are relative frequencies (shape.relative):
 // the cell of sector s and bin b counts f x p, f the sector's percent in
