@@ -55,13 +55,13 @@ std::string titleOf(const WindTable& table) {
 }  // namespace
 
 void addTabOptions(CLI::App& sub, TabOptions& options) {
-  sub.add_option("--lat", options.latitude, "the station's latitude, degrees north (required)")
+  sub.add_option("--lat", options.latitude, "the station's latitude, degrees north")
       ->required()
       ->type_name("DEG");
-  sub.add_option("--lon", options.longitude, "the station's longitude, degrees east (required)")
+  sub.add_option("--lon", options.longitude, "the station's longitude, degrees east")
       ->required()
       ->type_name("DEG");
-  sub.add_option("--height", options.height, "the anemometer's height above ground, m (required)")
+  sub.add_option("--height", options.height, "the anemometer's height above ground, m")
       ->required()
       ->type_name("M");
   sub.add_option("--title", options.title,
