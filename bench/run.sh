@@ -34,41 +34,9 @@ sfobex="$build/sfobex/sfobex"
 
 data="$build/bench-data"
 mkdir -p "$data"
-gnu_time=/usr/bin/time
 echo "cores: $(nproc); load: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# Median wall time and the peak RSS in KiB of the runs; an output file is
-# removed before each run:
-#   measure NAME INPUT_FILE STDIN_FILE STDOUT_FILE COMMAND...
-last_median=0
-measure() {
-  local name=$1 input=$2 stdin=$3 stdout=$4; shift 4
-  local times=() peak=0 i t0 t1 rss status
-  cat "$input" >/dev/null  # warm the page cache
-  for ((i = 0; i < runs; i++)); do
-    [ "$stdout" = /dev/null ] || rm -f "$stdout"
-    for f in "$@"; do case $f in *.out) rm -f "$f" ;; esac; done
-    t0=$(date +%s%N)
-    status=0
-    "$gnu_time" -f '%M' -o "$data/.rss" "$@" <"$stdin" >"$stdout" 2>"$data/.err" || status=$?
-    t1=$(date +%s%N)
-    [ $status = 0 ] || echo "  ($name ended with status $status: $(head -c 200 "$data/.err" | tr -d '\r'))"
-    times+=($(( (t1 - t0) / 1000 )))
-    rss=$(tail -n 1 "$data/.rss")
-    [ "$rss" -gt "$peak" ] && peak=$rss
-  done
-  local median bytes
-  median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p")
-  bytes=$(stat -c %s "$input")
-  awk -v name="$name" -v us="$median" -v bytes="$bytes" -v peak="$peak" 'BEGIN {
-    printf "  %-30s %9.3f s %9.1f MB/s %8d KiB peak\n", name, us / 1e6, bytes / us, peak }'
-  last_median=$median
-}
-
-ratio() {
-  awk -v name="$1" -v a="$2" -v b="$3" -v target="$4" 'BEGIN {
-    printf "  %-44s %.2f (target %s)\n", name ":", a / b, target }'
-}
+source bench/timing.sh
 
 # Instructions per record of one run under callgrind, the general path
 # forced when GENERAL is 1:
@@ -106,25 +74,25 @@ for n in "${sizes[@]}"; do
   gaps="$data/gaps-$n.dat" blank="$data/blank-tens-$n.dat"
   echo "$n records ($(( $(stat -c %s "$cards") / 1000000 )) MB of cards, $(( $(stat -c %s "$compressed") / 1000000 )) MB compressed):"
 
-  measure "wc -l" "$cards" /dev/null /dev/null wc -l "$cards"
+  measure "wc -l" "$cards" wc -l "$cards"
   base=$last_median
-  measure "wfdist" "$cards" "$data/request" /dev/null "$wfdist" "$cards"
+  measure_stdin="$data/request" measure "wfdist" "$cards" "$wfdist" "$cards"
   ratio "wfdist / wc -l" "$last_median" "$base" 1.2
 
-  measure "wfdist, all fall back" "$blank" "$data/request" /dev/null "$wfdist" "$blank"
+  measure_stdin="$data/request" measure "wfdist, all fall back" "$blank" "$wfdist" "$blank"
   fast=$last_median
-  measure "  the same, general path" "$blank" "$data/request" /dev/null \
+  measure_stdin="$data/request" measure "  the same, general path" "$blank" \
     env WEATHEROBS_GENERAL_PATH=1 "$wfdist" "$blank"
   ratio "all fall back / general path" "$fast" "$last_median" 1.1
 
   out_bytes=$(( n * 81 ))
-  measure "copy_bytes" "$compressed" /dev/null /dev/null \
+  measure "copy_bytes" "$compressed" \
     "$build/bench/copy_bytes" "$compressed" "$data/copy.out" "$out_bytes"
   copy=$last_median
-  measure "block_copy" "$compressed" /dev/null /dev/null \
+  measure "block_copy" "$compressed" \
     "$build/bench/block_copy" "$compressed" "$data/copy.out" "$out_bytes"
   block=$last_median
-  measure "sfobex (expansion)" "$compressed" "$data/option1" /dev/null \
+  measure_stdin="$data/option1" measure "sfobex (expansion)" "$compressed" \
     "$sfobex" "$compressed" "$data/expanded.out"
   ratio "sfobex / copy_bytes" "$last_median" "$copy" 1.0
   ratio "sfobex / block_copy" "$last_median" "$block" -
@@ -132,11 +100,11 @@ for n in "${sizes[@]}"; do
     echo "  (the expansion wrote $(stat -c %s "$data/expanded.out") bytes, not $out_bytes)"
   fi
 
-  measure "sfobex (edit)" "$gaps" "$data/option0" "$data/report.txt" "$sfobex" "$gaps"
+  measure_stdin="$data/option0" measure_stdout="$data/report.txt" measure "sfobex (edit)" "$gaps" "$sfobex" "$gaps"
   edit=$last_median
   report_bytes=$(stat -c %s "$data/report.txt")
   cp "$data/report.txt" "$data/report.src"
-  measure "block_copy of the report" "$gaps" /dev/null /dev/null \
+  measure "block_copy of the report" "$gaps" \
     "$build/bench/block_copy" "$gaps" "$data/copy.out" "$report_bytes" "$data/report.src"
   ratio "sfobex edit / block_copy of the report" "$edit" "$last_median" 1.5
   rm -f "$data/copy.out" "$data/expanded.out" "$data/report.txt" "$data/report.src"

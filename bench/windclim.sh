@@ -26,34 +26,19 @@ data="$build/bench-data"
 mkdir -p "$data"
 echo "cores: $(nproc); load: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# The median wall time in seconds of RUNS runs, and the peak RSS in KiB:
-#   measure COMMAND...
-measure() {
-  local times=() peak=0 i t0 t1 rss
-  for ((i = 0; i < runs; i++)); do
-    t0=$(date +%s%N)
-    /usr/bin/time -f '%M' -o "$data/.rss" "$@" > /dev/null
-    t1=$(date +%s%N)
-    times+=($(( (t1 - t0) / 1000 )))
-    rss=$(tail -n 1 "$data/.rss")
-    [ "$rss" -gt "$peak" ] && peak=$rss
-  done
-  local median
-  median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p")
-  echo "$median $peak"
-}
+source bench/timing.sh
 
 crd="$data/windclim-$cards.crd"
 [ -f "$crd" ] || "$build/bench/gen_obs" cards "$cards" "$crd"
 cat "$crd" > /dev/null
-read -r wc_us _ < <(measure wc -l "$crd")
-read -r table_us table_rss < <(measure "$windclim" table --format json "$crd")
-read -r general_us _ < <(WEATHEROBS_GENERAL_PATH=1 measure "$windclim" table --format json "$crd")
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-printf 'cards %d: windclim table %.3f s, wc -l %.3f s, ratio %s (target 1.5); peak RSS %d KiB\n' \
-  "$cards" "$(ratio "$table_us" 1000000)" "$(ratio "$wc_us" 1000000)" "$(ratio "$table_us" "$wc_us")" "$table_rss"
-printf 'cards %d: general path alone %.3f s, ratio to wc -l %s\n' \
-  "$cards" "$(ratio "$general_us" 1000000)" "$(ratio "$general_us" "$wc_us")"
+echo "$cards cards:"
+measure "wc -l" "$crd" wc -l "$crd"
+wc_us=$last_median
+measure "windclim table" "$crd" "$windclim" table --format json "$crd"
+ratio "windclim table / wc -l" "$last_median" "$wc_us" 1.5
+WEATHEROBS_GENERAL_PATH=1 measure "windclim table, general path" "$crd" \
+  "$windclim" table --format json "$crd"
+ratio "general path alone / wc -l" "$last_median" "$wc_us" -
 
 # Station-year tables: ten different years of cards, each table copied to make TABLES.
 dir="$data/windclim-tables-$tables"
@@ -67,6 +52,5 @@ if [ ! -f "$dir/done" ]; then
   rm -f "$dir"/year*
   touch "$dir/done"
 fi
-read -r merge_us merge_rss < <(measure "$windclim" merge "$dir"/t*.json)
-printf 'merge of %d tables: %.3f s (target 1 s); peak RSS %d KiB\n' \
-  "$tables" "$(ratio "$merge_us" 1000000)" "$merge_rss"
+measure "merge of $tables tables" - "$windclim" merge "$dir"/t*.json
+ratio "merge, seconds" "$last_median" 1000000 1

@@ -26,29 +26,20 @@ bin=$(cd "$build/windclim" && pwd)
 export PATH="$bin:$PATH"
 data="$build/bench-data/scale-$stations-$years"
 mkdir -p "$data"
+data=$(cd "$data" && pwd)
+source bench/timing.sh
 cd "$data"
 [ -f archive.done ] || { rm -rf archive; python3 "$OLDPWD/bench/card_archive.py" archive "$stations" "$years" 1900; touch archive.done; }
 files=$(ls archive/*.crd.gz | wc -l)
 echo "cores: $(nproc); jobs: $jobs; load: $(cut -d' ' -f1-3 /proc/loadavg); files: $files ($(du -sh archive | cut -f1) gzip)"
 cat archive/*.crd.gz > /dev/null
 
-# The median wall time in milliseconds of RUNS runs of a shell command.
-measure() {
-  local times=() i t0 t1
-  for ((i = 0; i < runs; i++)); do
-    rm -rf tables && mkdir tables
-    t0=$(date +%s%N)
-    bash -c "$1" > /dev/null
-    t1=$(date +%s%N)
-    times+=($(( (t1 - t0) / 1000000 )))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p"
-}
-
 count="printf '%s\n' archive/*.crd.gz | parallel -j $jobs --halt now,fail=1 'windclim table --format json {} > tables/{/.}.json.part && mv tables/{/.}.json.part tables/{/.}.json'"
 zcat_line="printf '%s\n' archive/*.crd.gz | parallel -j $jobs --halt now,fail=1 'zcat {} > /dev/null'"
-zcat_ms=$(measure "$zcat_line")
-count_ms=$(measure "$count")
+measure "zcat of the files" - bash -c "$zcat_line"
+zcat_us=$last_median
+measure_before='rm -rf tables && mkdir tables' measure "the count of the files" - bash -c "$count"
+count_us=$last_median
 t0=$(date +%s%N)
 mkdir -p periods
 printf '%s\n' tables/*.json | sed 's|^tables/\([0-9]*-[0-9][0-9][0-9]\).*|\1|' | uniq |
@@ -59,8 +50,7 @@ merge_ms=$(( (t1 - t0) / 1000000 ))
 windclim table --format json archive/*.crd.gz > one-run.json
 same=no
 cmp -s one-run.json archive.json && same=yes
-printf 'count of %d files: %d ms; zcat of them: %d ms; ratio %s (target 1.3)\n' "$files" "$count_ms" \
-  "$zcat_ms" "$(awk -v a="$count_ms" -v b="$zcat_ms" 'BEGIN { printf "%.2f", a / b }')"
+ratio "the count of $files files / zcat of them" "$count_us" "$zcat_us" 1.3
 printf 'merges per station and decade and of the archive: %d ms; the same table as one run: %s\n' \
   "$merge_ms" "$same"
 [ "$same" = yes ]

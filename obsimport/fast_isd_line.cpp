@@ -4,16 +4,14 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "obsimport/civil_time.h"
 #include "obsimport/decimal.h"
 #include "obsimport/isd_values.h"
 #include "obsimport/isd_line.h"
 #include "obsimport/rules.h"
 #include "obsimport/text.h"
+#include "recio/bytes.h"
+#include "recio/simd.h"
 
 namespace obsimport {
 
@@ -65,15 +63,7 @@ using fast_isd::NONE;
   return x;
 }
 
-// Every byte '0'-'9': its high nibble is 3, and adding 6 keeps it 3.
-[[gnu::always_inline]] inline bool allDigits8(std::uint64_t x) {
-  return ((x & 0xF0F0F0F0F0F0F0F0u) | (((x + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) ==
-         0x3333333333333333u;
-}
-
-[[gnu::always_inline]] inline bool allDigits4(std::uint32_t x) {
-  return ((x & 0xF0F0F0F0u) | (((x + 0x06060606u) & 0xF0F0F0F0u) >> 4)) == 0x33333333u;
-}
+using recio::bytes::allDigitBytes;
 
 // Four digits (checked) as their value.
 [[gnu::always_inline]] inline int value4(std::uint32_t x) {
@@ -85,7 +75,7 @@ using fast_isd::NONE;
 // Four digits at p; -1 when any is not a digit.
 [[gnu::always_inline]] inline int digits4At(const char* p) {
   const std::uint32_t x = word4(p);
-  return allDigits4(x) ? value4(x) : -1;
+  return allDigitBytes(x) ? value4(x) : -1;
 }
 
 // Where the groups the rules use begin in the additional data section
@@ -102,7 +92,7 @@ struct Groups {
     size = n;
     for (std::size_t base = 0; base < n; base += 16) {
       unsigned mask = 0;
-#if defined(__SSE2__)
+#if WEATHEROBS_SSE2
       if (n - base >= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + base));
         const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('G')), _mm_cmpeq_epi8(v, _mm_set1_epi8('R'))),
@@ -149,7 +139,7 @@ bool readIsdLineFast(std::string_view line, Report& report) {
   // YYYYMMDD and HHMM
   const std::uint64_t date = word8(s + 15);
   const std::uint32_t time = word4(s + 23);
-  if (!allDigits8(date) || !allDigits4(time)) return false;
+  if (!allDigitBytes(date) || !allDigitBytes(time)) return false;
   std::uint64_t pairs = date & 0x0F0F0F0F0F0F0F0Fu;
   pairs = (pairs * 10 + (pairs >> 8)) & 0x00FF00FF00FF00FFu;  // 20 20 MM DD, a pair in each 16 bits
   const int year = int(pairs & 0xFF) * 100 + int((pairs >> 16) & 0xFF), month = int((pairs >> 32) & 0xFF),

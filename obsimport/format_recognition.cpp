@@ -15,16 +15,4 @@ InputFormat recogniseFormat(std::string_view firstLine, bool genericGiven) {
   return genericGiven ? InputFormat::GenericCsv : InputFormat::Unknown;
 }
 
-const char* formatName(InputFormat format) {
-  switch (format) {
-    case InputFormat::IsdFullFormat: return "ISD full format";
-    case InputFormat::GlobalHourly: return "global-hourly CSV";
-    case InputFormat::IsdLite: return "ISD-Lite";
-    case InputFormat::Ghcnh: return "GHCNh";
-    case InputFormat::GenericCsv: return "generic CSV";
-    case InputFormat::Unknown: break;
-  }
-  return "unknown";
-}
-
 }  // namespace obsimport

@@ -11,6 +11,4 @@ enum class InputFormat { IsdFullFormat, GlobalHourly, IsdLite, Ghcnh, GenericCsv
 // first line that is none of the ISD shapes starts one.
 InputFormat recogniseFormat(std::string_view firstLine, bool genericGiven);
 
-const char* formatName(InputFormat format);
-
 }  // namespace obsimport

@@ -3,9 +3,7 @@
 #include <cstring>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "recio/simd.h"
 
 namespace obsimport {
 
@@ -16,7 +14,7 @@ namespace {
 // so few bytes.
 void keep(PreparedReport& to, const PreparedReport& from) {
   static_assert(std::is_trivially_copyable_v<PreparedReport> && sizeof(PreparedReport) % 8 == 0);
-#if defined(__SSE2__)
+#if WEATHEROBS_SSE2
   const char* source = reinterpret_cast<const char*>(&from);
   char* target = reinterpret_cast<char*>(&to);
   std::size_t at = 0;

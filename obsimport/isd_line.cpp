@@ -73,8 +73,8 @@ bool readDateTime(std::string_view text, CivilTime& t) {
   if (text.size() != 12) return false;
   int d[12];
   for (std::size_t i = 0; i < 12; ++i) {
-    d[i] = int(static_cast<unsigned char>(text[i])) - '0';
-    if (d[i] < 0 || d[i] > 9) return false;
+    if (!isDigit(text[i])) return false;
+    d[i] = int(recio::bytes::digitValue(text[i]));
   }
   t.year = ((d[0] * 10 + d[1]) * 10 + d[2]) * 10 + d[3];
   t.month = d[4] * 10 + d[5];

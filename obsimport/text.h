@@ -4,10 +4,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "recio/bytes.h"
+
 namespace obsimport {
 
-inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
-inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+using recio::bytes::allDigits;
+using recio::bytes::isBlank;
+using recio::bytes::isDigit;
 
 inline std::string_view trimBlanks(std::string_view s) {
   while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
@@ -28,12 +31,6 @@ inline std::string_view withoutByteOrderMark(std::string_view s) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
 }
 
-inline bool allDigits(std::string_view s) {
-  for (char c : s)
-    if (!isDigit(c)) return false;
-  return true;
-}
-
 // The value of a run of digits (at most nine); -1 when it is empty or holds
 // anything else.
 // One pass: each character is checked as it is added.
@@ -41,7 +38,7 @@ inline bool allDigits(std::string_view s) {
   if (s.empty() || s.size() > 9) return -1;
   int v = 0;
   for (char c : s) {
-    const unsigned d = unsigned(static_cast<unsigned char>(c)) - unsigned('0');
+    const unsigned d = recio::bytes::digitValue(c);
     if (d > 9) return -1;
     v = v * 10 + int(d);
   }

@@ -6,10 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "recio/bytes.h"
+#include "recio/simd.h"
 #include "sfobex/expansion.h"
 
 namespace sfobex {
@@ -76,7 +74,7 @@ constexpr bool all(unsigned set, unsigned bits) { return (set & bits) == bits; }
 inline Classes classesOf(const char* record) {
   const char* p = record + kClassesFrom;
   Classes k;
-#if defined(__SSE2__)
+#if WEATHEROBS_SSE2
   const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
   k.digit = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
@@ -85,9 +83,9 @@ inline Classes classesOf(const char* record) {
       _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('+')), _mm_cmpeq_epi8(x, _mm_set1_epi8('-')))));
 #else
   for (unsigned i = 0; i < 16; ++i) {
-    k.digit |= unsigned(p[i] >= '0' && p[i] <= '9') << i;
+    k.digit |= unsigned(recio::bytes::isDigit(p[i])) << i;
     k.blank |= unsigned(p[i] == ' ') << i;
-    k.sign |= unsigned(p[i] == '+' || p[i] == '-') << i;
+    k.sign |= unsigned(recio::bytes::isSign(p[i])) << i;
   }
 #endif
   return k;
@@ -108,7 +106,6 @@ inline const char* plainLine(const char* record, const char* end) {
   return lf ? static_cast<const char*>(lf) + 1 : nullptr;
 }
 
-#if defined(__SSE2__)
 // The records of a file written with CR LF: the record's columns, then the
 // line end. The integer columns are tested in a first block of sixteen
 // columns, the text columns in a second that ends with the prefix: no
@@ -134,6 +131,7 @@ constexpr CrLfMasks kCrLf = [] {
   return m;
 }();
 
+#if WEATHEROBS_SSE2
 inline __m128i load(const void* p) {
   return _mm_loadu_si128(static_cast<const __m128i*>(p));
 }
@@ -142,7 +140,7 @@ inline __m128i load(const void* p) {
 }  // namespace
 
 const char* passCompleteCrLfRecords(const char* record, const char* end) {
-#if defined(__SSE2__)
+#if WEATHEROBS_SSE2
   static_assert(kRecordPlan.prefix >= 16);
   const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
   const __m128i notDigit0 = load(kCrLf.digit0.data()), threshold1 = load(kCrLf.threshold1.data());
@@ -159,7 +157,16 @@ const char* passCompleteCrLfRecords(const char* record, const char* end) {
     record += kRecordPlan.prefix + 2;
   }
 #else
-  (void)end;
+  // The same test a column at a time.
+  const auto good = [](const char* p) {
+    for (std::size_t c = 0; c < 16; ++c) {
+      if (kCrLf.digit0[c] == 0 && !recio::bytes::isDigit(p[c])) return false;
+      if (std::int8_t(p[kClassesFrom + c]) <= kCrLf.threshold1[c]) return false;
+    }
+    return p[kRecordPlan.prefix] == '\r' && p[kRecordPlan.prefix + 1] == '\n';
+  };
+  while (end - record >= std::ptrdiff_t(kRecordPlan.prefix + 2) && good(record))
+    record += kRecordPlan.prefix + 2;
 #endif
   return record;
 }
@@ -183,8 +190,7 @@ const char* encodePlainCard(const char* record, const char* end, char* card) {
   std::memcpy(card + kCardWindDirection.offset, record + kWindDirection.offset,
               kWindDirection.width);
   if (speedDigits) {
-    card[kCardSpeedTens.offset] =
-        kSpeedTens[std::size_t((speed[0] - '0') * 10 + (speed[1] - '0'))];
+    card[kCardSpeedTens.offset] = kSpeedTens[std::size_t(recio::bytes::digitsValue(speed, 2))];
     card[kCardSpeedUnits.offset] = speed[2];
   }
   std::memcpy(card + kCardTemperatureSign.offset, temperature, kTemperature.width);

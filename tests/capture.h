@@ -1,47 +1,41 @@
-// Runs a program body in process with its standard streams on files of a
-// scratch folder, and hands back every byte it wrote.
+// Runs a body of the record layer's Runtime in process, as runMain runs a
+// program, through the harness of in_process_run.h.
 #pragma once
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "in_process_run.h"
 #include "recio/runtime.h"
-#include "scratch.h"
 
 namespace testing_support {
 
-struct Captured {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
+// A program of the record layer: a body of a Runtime, as runMain runs it.
+inline Captured runCaptured(const std::function<void(recio::Runtime&)>& body,
+                            const RunSetup& setup) {
+  return runOnStreams(
+      [&](const Streams& s) {
+        recio::RunOptions options;
+        options.arguments = s.arguments;
+        options.input = s.input;
+        options.output = s.output;
+        options.error = s.error;
+        options.fastPaths = s.fastPaths;
+        return recio::runProgram(std::move(options), body);
+      },
+      setup);
+}
 
 inline Captured runCaptured(const std::function<void(recio::Runtime&)>& body,
                             const std::string& input = "",
                             std::vector<std::string> arguments = {}) {
-  ScratchDir dir;
-  writeFile(dir / "stdin", input);
-  recio::RunOptions options;
-  options.arguments = std::move(arguments);
-  options.input = ::open((dir / "stdin").c_str(), O_RDONLY);
-  options.output = ::open((dir / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  options.error = ::open((dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  Captured c;
-  const int in = options.input, out = options.output, err = options.error;
-  c.status = recio::runProgram(std::move(options), body);
-  ::close(in);
-  ::close(out);
-  ::close(err);
-  c.out = readFile(dir / "stdout");
-  c.err = readFile(dir / "stderr");
-  return c;
+  RunSetup setup;
+  setup.input = input;
+  setup.arguments = std::move(arguments);
+  return runCaptured(body, setup);
 }
 
 // The error report block as it stands on standard error.

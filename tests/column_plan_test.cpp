@@ -9,6 +9,7 @@
 #include <string>
 
 #include "recio/card.h"
+#include "recio/simd.h"
 
 namespace {
 
@@ -57,6 +58,16 @@ TEST(ColumnPlan, WordTestAgreesWithTheColumnTest) {
 TEST(ColumnPlan, DigitValueIsPositional) {
   EXPECT_EQ(recio::digitsValue("0012345", 7), 12345);
   EXPECT_EQ(recio::digitsValue("999999999", 9), 999999999);
+}
+
+// The nosimd build runs these tests on the scalar branches alone.
+TEST(ColumnPlan, VectorBranchIsBuiltUnlessTheBuildTurnsItOff) {
+#if defined(WEATHEROBS_NO_SIMD)
+  EXPECT_FALSE(recio::simd::kSse2);
+  EXPECT_FALSE(recio::simd::kWideKernels);
+#elif defined(__x86_64__)
+  EXPECT_TRUE(recio::simd::kSse2);  // always there on x86-64
+#endif
 }
 
 }  // namespace

@@ -632,15 +632,11 @@ class Pipe {
 
 int runOn(int output, int error, const std::function<void(Runtime&)>& body,
           std::vector<std::string> arguments = {}) {
-  recio::RunOptions options;
-  options.input = ::open("/dev/null", O_RDONLY);
-  options.output = output;
-  options.error = error;
-  options.arguments = std::move(arguments);
-  const int in = options.input;
-  const int status = recio::runProgram(std::move(options), body);
-  ::close(in);
-  return status;
+  testing_support::RunSetup setup;
+  setup.output = output;
+  setup.error = error;
+  setup.arguments = std::move(arguments);
+  return runCaptured(body, setup).status;
 }
 
 const std::string kWindSpeedText = std::string(26, ' ') + "WIND SPEED (METERS/SECOND)";
@@ -668,7 +664,8 @@ TEST(ConsoleDelivery, CollectedRecordsGoOutBeforeStandardErrorSharingTheirFile) 
         rt.formattedWrite(6, kWindSpeedLine);
         rt.formattedWrite(8, kPage, std::int32_t{93721});  // the ERR device
         rt.formattedWrite(6, kOver);
-        rt.reportError(recio::ErrorCode::EndOfFile, recio::Statement::Read, "CON");
+        std::int32_t n = 0;
+        rt.formattedRead(5, kI5, false, n);  // standard input is empty
       },
       {"ERR"});
   ::close(both);

@@ -3,16 +3,15 @@
 // values of every size, fitting or not.
 #include "recio/write_plan.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "capture.h"
 #include "recio/edit.h"
 #include "recio/runtime.h"
 #include "scratch.h"
@@ -73,18 +72,17 @@ TEST(WritePlan, LaysOutTheRecordTheWriteMakes) {
         }
       }
       ::unlink(path.c_str());
-      recio::RunOptions options;
-      options.arguments = {path};
-      options.input = ::open("/dev/null", O_RDONLY);
-      options.output = ::open("/dev/null", O_WRONLY);
-      options.error = ::open("/dev/null", O_WRONLY);
-      const int status = recio::runProgram(options, [&](recio::Runtime& rt) {
-        rt.writeValues(7, kCases[c].format, values);
-        rt.endRun();
-      });
-      for (const int fd : {options.input, options.output, options.error}) ::close(fd);
-      ASSERT_EQ(status, 0);
-      ASSERT_EQ(testing_support::readFile(path), expected + "\r\n") << "case " << c;
+      testing_support::RunSetup setup;
+      setup.arguments = {path};
+      setup.written = {path};
+      const testing_support::Captured run = testing_support::runCaptured(
+          [&](recio::Runtime& rt) {
+            rt.writeValues(7, kCases[c].format, values);
+            rt.endRun();
+          },
+          setup);
+      ASSERT_EQ(run.status, 0);
+      ASSERT_EQ(run.files.at(path), expected + "\r\n") << "case " << c;
     }
   }
   ::unlink(path.c_str());

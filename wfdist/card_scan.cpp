@@ -2,12 +2,7 @@
 
 #include <cstring>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define WFDIST_WIDE_KERNELS 1
-#else
-#define WFDIST_WIDE_KERNELS 0
-#endif
+#include "recio/simd.h"
 
 namespace wfdist {
 namespace {
@@ -88,7 +83,7 @@ std::size_t scanScalar(const char* begin, const char* end, const MonthWindow& wi
   return std::size_t(p - begin);
 }
 
-#if WFDIST_WIDE_KERNELS
+#if WEATHEROBS_WIDE_KERNELS
 
 // The first line feed at or after `from` (the columns before it hold none):
 // right there for a card of 79 columns and CR LF.
@@ -109,9 +104,8 @@ inline bool takeWide(const char*& p, const char* end, std::uint64_t feedsAfterPr
   return true;
 }
 
-__attribute__((target("sse2"))) std::size_t scanSse2(const char* begin, const char* end,
-                                                      const MonthWindow& window,
-                                                      CardHistogram& histogram) {
+std::size_t scanSse2(const char* begin, const char* end, const MonthWindow& window,
+                     CardHistogram& histogram) {
   const __m128i lf = _mm_set1_epi8('\n');
   const char* p = begin;
   while (std::size_t(end - p) >= kWideSpan) {
@@ -196,8 +190,8 @@ void CardHistogram::foldInto(WindTally& tally, const WindRequest& request) const
 bool kernelAvailable(ScanKernel kernel) {
   switch (kernel) {
     case ScanKernel::Scalar: return true;
-#if WFDIST_WIDE_KERNELS
-    case ScanKernel::Sse2: return __builtin_cpu_supports("sse2");
+#if WEATHEROBS_WIDE_KERNELS
+    case ScanKernel::Sse2: return true;  // at compile time
     case ScanKernel::Avx2: return __builtin_cpu_supports("avx2");
 #else
     default: return false;
@@ -218,7 +212,7 @@ std::size_t scanPlainCards(std::string_view lines, const MonthWindow& window,
   const char* begin = lines.data();
   const char* end = begin + lines.size();
   switch (kernel) {
-#if WFDIST_WIDE_KERNELS
+#if WEATHEROBS_WIDE_KERNELS
     case ScanKernel::Avx2: return scanAvx2(begin, end, window, histogram);
     case ScanKernel::Sse2: return scanSse2(begin, end, window, histogram);
 #endif

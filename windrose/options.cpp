@@ -1,12 +1,11 @@
 #include "windrose/options.h"
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <initializer_list>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
+#include "windrose/option_values.h"
 #include "windrose/sectors.h"
 
 namespace windrose {
@@ -23,17 +22,6 @@ constexpr std::string_view kFooter =
     "error page, an error report or a failed write, 2 for a usage error.\n"
     "PNG or PDF: windrose CARDS < REQUEST | rsvg-convert -f png -o rose.png\n"
     "See windrose(1).";
-
-struct UsageError {
-  std::string message;
-};
-
-std::optional<std::int32_t> wholeNumber(std::string_view text) {
-  std::int32_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
 
 std::int32_t sectorsOf(const std::string& text) {
   const auto n = wholeNumber(text);
@@ -60,19 +48,6 @@ HourRange hoursOf(const std::string& text) {
 CalmLimit calmBelowOf(const std::string& text) {
   if (const auto limit = CalmLimit::parse(text)) return *limit;
   throw UsageError{"--calm-below " + text + ": expected a speed of 0 or more in m/s"};
-}
-
-// The value of the one name in `choices` that `text` is.
-template <class T>
-T oneOf(std::string_view option, const std::string& text,
-        std::initializer_list<std::pair<std::string_view, T>> choices) {
-  std::string names;
-  for (const auto& [name, value] : choices) {
-    if (name == text) return value;
-    if (!names.empty()) names += ", ";
-    names += name;
-  }
-  throw UsageError{std::string(option) + " " + text + ": expected one of " + names};
 }
 
 SpeedUnit unitOf(const std::string& text) {
@@ -113,8 +88,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
       {"--units", &units, "speed unit of the legend; limits stay m/s (default m/s)",
        "m/s|knots|mph|km/h"},
       {"--panels", &panels, "a rose per month or per season of the window", "months|seasons"},
-      {"--scale", &scale, "each panel on its own scale, or all on one (default own)",
-       "own|shared"},
+      {"--scale", &scale, "each panel on its own scale, or all on one (default own)", "own|shared"},
       {"--hours", &hours, "keep the cards of these hours only (22-04 wraps midnight)", "H1-H2"},
       {"--calm-below", &calmBelow, "count every wind below X m/s as calm", "X"},
   };
@@ -132,15 +106,17 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     app.parse(argc, argv);
     o.sectors = sectorsOf(sectors);
     o.unit = unitOf(units);
-    o.format = oneOf<OutputFormat>("--format", format,
-                     {{"svg", OutputFormat::Svg}, {"csv", OutputFormat::Csv}, {"json", OutputFormat::Json}});
+    o.format = oneOf<OutputFormat>(
+        "--format", format,
+        {{"svg", OutputFormat::Svg}, {"csv", OutputFormat::Csv}, {"json", OutputFormat::Json}});
     if (!panels.empty()) {
-      o.scan.panels = oneOf<PanelKind>("--panels", panels,
-                            {{"months", PanelKind::Months}, {"seasons", PanelKind::Seasons}});
+      o.scan.panels = oneOf<PanelKind>(
+          "--panels", panels, {{"months", PanelKind::Months}, {"seasons", PanelKind::Seasons}});
     }
     o.scale = oneOf<PanelScale>("--scale", scale,
                                 {{"own", PanelScale::Own}, {"shared", PanelScale::Shared}});
-    if (!century.empty()) o.century = oneOf<std::int32_t>("--century", century, {{"19", 19}, {"20", 20}});
+    if (!century.empty())
+      o.century = oneOf<std::int32_t>("--century", century, {{"19", 19}, {"20", 20}});
     if (!hours.empty()) o.scan.hours = hoursOf(hours);
     if (!calmBelow.empty()) o.scan.calmBelow = calmBelowOf(calmBelow);
     if (!cardFile.empty()) o.cardFile = cardFile;

@@ -18,6 +18,7 @@
 #include "wfdist/request.h"
 #include "wfdist/scan.h"
 #include "windrose/calm_limit.h"
+#include "windrose/cyclic_window.h"
 
 namespace recio {
 class Runtime;
@@ -31,9 +32,7 @@ namespace windrose {
 struct HourRange {
   std::int32_t first = 0;
   std::int32_t last = 24;
-  bool contains(std::int32_t hour) const {
-    return first <= last ? hour >= first && hour <= last : hour >= first || hour <= last;
-  }
+  bool contains(std::int32_t hour) const { return inCyclicWindow(first, last, hour); }
 };
 
 enum class PanelKind { None, Months, Seasons };

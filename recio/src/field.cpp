@@ -8,16 +8,14 @@
 #include <span>
 #include <string_view>
 
+#include "recio/bytes.h"
+
 namespace recio {
 
 namespace {
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
+using bytes::isBlank;
+using bytes::isDigit;
 
 // Walks the characters of a numeric field with its blanks and tabs dropped:
 // a blank is never a zero and never a separator.

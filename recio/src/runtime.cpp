@@ -240,10 +240,6 @@ void Runtime::stopRun() {
 void Runtime::endRun() { impl_->finish(0); }
 void Runtime::endRun(int status) { impl_->finish(status); }
 
-void Runtime::reportError(ErrorCode code, Statement statement, std::string_view unitName) {
-  impl_->fail(code, statement, unitName);
-}
-
 // --- records in bulk ----------------------------------------------------------
 
 namespace {

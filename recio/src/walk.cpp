@@ -2,20 +2,14 @@
 
 #include <cstring>
 
+#include "recio/bytes.h"
 #include "recio/edit.h"
 #include "recio/field.h"
 
 namespace recio::detail {
 
-char* WriteWalk::fieldSpace(std::size_t width) {
-  flushPending();
-  const std::size_t at = record_.size();
-  record_.resize(at + width);
-  return record_.data() + at;
-}
-
 void WriteWalk::putInteger(std::int32_t v) {
-  const Item& f = cursor_.nextField(*this);
+  const Item& f = layout_.nextField();
   if (f.kind == ItemKind::Integer) {
     editInteger({fieldSpace(f.width), f.width}, v, f.digits);
   } else if (f.kind == ItemKind::Text) {
@@ -28,7 +22,7 @@ void WriteWalk::putInteger(std::int32_t v) {
 }
 
 void WriteWalk::putReal(float v) {
-  const Item& f = cursor_.nextField(*this);
+  const Item& f = layout_.nextField();
   if (f.kind == ItemKind::Real) {
     editReal({fieldSpace(f.width), f.width}, v, f.digits);
   } else if (f.kind == ItemKind::Text) {
@@ -41,7 +35,7 @@ void WriteWalk::putReal(float v) {
 }
 
 void WriteWalk::putText(std::string_view v) {
-  const Item& f = cursor_.nextField(*this);
+  const Item& f = layout_.nextField();
   if (f.kind != ItemKind::Text) throw Failure{ErrorCode::TextFieldExpected};
   editText({fieldSpace(f.width), f.width}, v);
 }
@@ -61,8 +55,8 @@ void WriteWalk::put(const Value& v) {
 }
 
 void WriteWalk::finish() {
-  cursor_.finish(*this);
-  recordEnd();
+  layout_.finish();
+  layout_.recordEnd();
 }
 
 namespace {
@@ -116,9 +110,9 @@ class ReadSink {
 bool plainInteger(std::string_view columns, std::int32_t& dest) {
   std::int32_t value = 0;
   for (const char c : columns) {
-    const unsigned digit = unsigned(c) - unsigned('0');
+    const unsigned digit = bytes::digitValue(c);
     if (digit < 10) value = value * 10 + std::int32_t(digit);
-    else if (c != ' ' && c != '\t') return false;
+    else if (!bytes::isBlank(c)) return false;
   }
   dest = value;
   return true;

@@ -17,10 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "captured_import.h"
+#include "isd_sample.h"
 #include "obsimport/importer.h"
 #include "obsimport/line_reader.h"
 #include "obsimport/summary.h"
-#include "isd_sample.h"
 #include "scratch.h"
 
 namespace obsimport {
@@ -47,16 +48,13 @@ class ParallelIsdReaderTest : public ::testing::Test {
   }
 
   // One run on the inputs; the record file is read back and removed.
-  Outcome run(ImportOptions options) {
+  Outcome run(ImportOptions options, bool fastPaths = true) {
     options.output = dir_ / "out.cmp";
-    std::FILE* err = std::tmpfile();
-    Outcome r;
-    r.status = runImport(options, err, false);
-    std::rewind(err);
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, err)) > 0;) r.err.append(buffer, n);
-    std::fclose(err);
-    r.out = testing_support::readFile(options.output);
+    testing_support::RunSetup setup;
+    setup.fastPaths = fastPaths;
+    setup.written = {options.output};
+    testing_support::Captured c = runImportCaptured(options, setup);
+    Outcome r{c.status, c.err, c.files[options.output]};
     std::filesystem::remove(options.output);
     return r;
   }
@@ -64,9 +62,7 @@ class ParallelIsdReaderTest : public ::testing::Test {
   // The run of one thread line by line against runs in blocks.
   void expectSameRuns(const ImportOptions& options, const std::vector<ParallelSettings>& settings,
                       const std::string& what) {
-    ImportOptions general = options;
-    general.fastPaths = false;
-    const Outcome expected = run(general);
+    const Outcome expected = run(options, false);
     for (const ParallelSettings& s : settings) {
       ImportOptions parallel = options;
       parallel.parallel = s;

@@ -4,10 +4,10 @@
 // their wind columns and the summary's counts of the winds.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "captured_import.h"
 #include "isd_sample.h"
 #include "obsimport/importer.h"
 #include "scratch.h"
@@ -73,14 +73,15 @@ TEST(VariableWindTest, EachChoiceWithAndWithoutDroppingIncompleteWinds) {
       options.output = dir / "out.cmp";
       options.variableWind = e.choice;
       options.dropIncompleteWind = e.dropIncomplete;
-      options.fastPaths = fastPaths;
       options.parallel.threads = 3;
       options.parallel.blockSize = 200;
-      std::FILE* err = std::tmpfile();
+      testing_support::RunSetup setup;
+      setup.fastPaths = fastPaths;
+      setup.written = {options.output};
       Counts c;
-      ASSERT_EQ(runImport(options, err, false, &c), 0);
-      std::fclose(err);
-      const std::string out = testing_support::readFile(options.output);
+      testing_support::Captured run = runImportCaptured(options, setup, &c);
+      ASSERT_EQ(run.status, 0);
+      const std::string out = run.files[options.output];
       std::vector<std::string> written;
       for (std::size_t at = 0; at + 30 <= out.size(); at += 30)
         written.push_back(out.substr(at + 11, 2) + out.substr(at + 16, 5));

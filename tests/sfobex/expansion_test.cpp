@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "capture.h"
 #include "recio/runtime.h"
 
 namespace sfobex {
@@ -86,7 +87,7 @@ constexpr EncodingRow kEncodings[] = {
 };
 
 TEST(Expansion, EncodesEachFieldAsTheCardTablesSay) {
-  const int status = recio::runProgram({}, [](recio::Runtime& runtime) {
+  const auto program = [](recio::Runtime& runtime) {
     for (const EncodingRow& row : kEncodings) {
       CompressedRecord record;
       record.station = 1234;
@@ -114,8 +115,8 @@ TEST(Expansion, EncodesEachFieldAsTheCardTablesSay) {
       EXPECT_EQ(card.station, 1234);
       EXPECT_EQ(card.hour, 13);
     }
-  });
-  EXPECT_EQ(status, 0);
+  };
+  EXPECT_EQ(testing_support::runCaptured(program).status, 0);
 }
 
 }  // namespace

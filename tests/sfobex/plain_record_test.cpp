@@ -4,30 +4,23 @@
 // edit reports nothing for.
 #include "sfobex/plain_record.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <utility>
 
+#include "capture.h"
 #include "recio/runtime.h"
 #include "sfobex/completeness_edit.h"
 #include "sfobex/expansion.h"
 
 namespace {
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 struct GeneralRun {
   int status;
@@ -46,26 +39,23 @@ GeneralRun generalFile(const std::string& contents, bool expand, bool fast = fal
        (std::string("plain_record_test.") +
         testing::UnitTest::GetInstance()->current_test_info()->name()))
           .string();
-  const std::string in = stem + ".in", out = stem + ".out", screen = stem + ".screen",
-                    errors = stem + ".errors";
+  const std::string in = stem + ".in", out = stem + ".out";
   std::ofstream(in, std::ios::binary) << contents;
   ::unlink(out.c_str());
-  recio::RunOptions options;
-  options.arguments = {in, out};
-  options.fastPaths = fast;
-  options.input = ::open("/dev/null", O_RDONLY);
-  options.output = ::open(screen.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  options.error = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int status = recio::runProgram(options, [&](recio::Runtime& rt) {
-    if (expand) sfobex::runExpansion(rt);
-    else sfobex::runCompletenessEdit(rt);
-  });
-  ::close(options.input);
-  ::close(options.output);
-  ::close(options.error);
-  GeneralRun run{status, readAll(out), readAll(screen), readAll(errors)};
-  for (const std::string& f : {in, out, screen, errors}) ::unlink(f.c_str());
-  return run;
+  testing_support::RunSetup setup;
+  setup.arguments = {in, out};
+  setup.fastPaths = fast;
+  setup.written = {out};
+  testing_support::Captured c = testing_support::runCaptured(
+      [&](recio::Runtime& rt) {
+        if (expand)
+          sfobex::runExpansion(rt);
+        else
+          sfobex::runCompletenessEdit(rt);
+      },
+      setup);
+  for (const std::string& f : {in, out}) ::unlink(f.c_str());
+  return {c.status, c.files[out], c.out, c.err};
 }
 
 GeneralRun general(const std::string& record, bool expand) {

@@ -2,9 +2,6 @@
 // folder of the data folder named by WEATHEROBS_REAL_DATA (the folder that
 // holds raw/ and real/) is expanded and compared with the card file of the
 // same name, made independently. Skipped, saying why, without that folder.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "capture.h"
 #include "recio/runtime.h"
 #include "sfobex/flow.h"
 
@@ -32,8 +30,6 @@ TEST(RealData, ExpansionMatchesTheIndependentCards) {
   }
   const fs::path dir = fs::path(named) / "real";
   if (!fs::is_directory(dir)) GTEST_SKIP() << "skipped: " << dir.string() << " is not a folder";
-  const fs::path option = fs::path(testing::TempDir()) / "real_data_option";
-  std::ofstream(option, std::ios::binary) << "1\r\n";
   int compared = 0;
   for (const auto& entry : fs::directory_iterator(dir)) {
     const fs::path cmp = entry.path();
@@ -43,19 +39,14 @@ TEST(RealData, ExpansionMatchesTheIndependentCards) {
     SCOPED_TRACE(cmp.filename().string());
     const fs::path cards = fs::path(testing::TempDir()) / (cmp.stem().string() + ".crd");
     fs::remove(cards);
-    const int input = ::open(option.c_str(), O_RDONLY);
-    const int output = ::open("/dev/null", O_WRONLY);
-    recio::RunOptions options;
-    options.arguments = {cmp.string(), cards.string()};
-    options.input = input;
-    options.output = output;
-    const int status = recio::runProgram(std::move(options), [](recio::Runtime& runtime) {
-      sfobex::runSfobex(runtime);
-    });
-    ::close(input);
-    ::close(output);
-    EXPECT_EQ(status, 0);
-    EXPECT_TRUE(contentsOf(cards) == contentsOf(crd)) << "cards differ from " << crd;
+    testing_support::RunSetup setup;
+    setup.arguments = {cmp.string(), cards.string()};
+    setup.input = "1\r\n";
+    setup.written = {cards.string()};
+    testing_support::Captured run = testing_support::runCaptured(
+        [](recio::Runtime& runtime) { sfobex::runSfobex(runtime); }, setup);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.files[cards.string()] == contentsOf(crd)) << "cards differ from " << crd;
     ++compared;
   }
   if (compared == 0) GTEST_SKIP() << "no pair of .cmp and .crd files";

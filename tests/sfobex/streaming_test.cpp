@@ -1,16 +1,15 @@
 // The expansion streams: a file ten times longer costs no more allocations,
 // so memory stays the same whatever the size of the compressed file.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <string>
 
+#include "capture.h"
 #include "recio/runtime.h"
 #include "sfobex/flow.h"
 
@@ -67,21 +66,16 @@ long allocationsOfExpansion(int records) {
   const std::string in = writeCompressedFile("streaming_" + std::to_string(records) + ".cmp", records);
   const std::string cards = testing::TempDir() + "streaming_" + std::to_string(records) + ".crd";
   std::remove(cards.c_str());
-  const std::string option = testing::TempDir() + "streaming_option";
-  std::ofstream(option, std::ios::binary) << "1\r\n";
-  const int input = ::open(option.c_str(), O_RDONLY);
-  const int output = ::open("/dev/null", O_WRONLY);
-  recio::RunOptions options;
-  options.arguments = {in, cards};
-  options.input = input;
-  options.output = output;
-  const long before = allocations.load();
-  const int status = recio::runProgram(std::move(options), [](recio::Runtime& runtime) {
+  testing_support::RunSetup setup;
+  setup.arguments = {in, cards};
+  setup.input = "1\r\n";
+  const std::function<void(recio::Runtime&)> program = [](recio::Runtime& runtime) {
     sfobex::runSfobex(runtime);
-  });
+  };
+  // What the harness allocates itself is the same for any number of records.
+  const long before = allocations.load();
+  const int status = testing_support::runCaptured(program, setup).status;
   const long used = allocations.load() - before;
-  ::close(input);
-  ::close(output);
   EXPECT_EQ(status, 0);
   std::ifstream written(cards, std::ios::binary | std::ios::ate);
   EXPECT_EQ(static_cast<long>(written.tellg()), 81L * records);

@@ -4,10 +4,8 @@
 // not end the scan on, and tallies to the same counts.
 #include "wfdist/card_scan.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "capture.h"
 #include "recio/card.h"
 #include "recio/runtime.h"
 
@@ -105,13 +104,11 @@ struct TempFile {
 // without error, none after the window and none inconsistent.
 bool generalTally(const std::string& path, std::size_t cards, const WindRequest& request,
                   WindTally& tally) {
-  recio::RunOptions options;
-  options.arguments = {path};
-  options.fastPaths = false;
-  options.input = ::open("/dev/null", O_RDONLY);
-  options.output = options.error = ::open("/dev/null", O_WRONLY);
+  testing_support::RunSetup setup;
+  setup.arguments = {path};
+  setup.fastPaths = false;
   bool fine = true;
-  const int status = recio::runProgram(options, [&](recio::Runtime& rt) {
+  const auto program = [&](recio::Runtime& rt) {
     for (std::size_t i = 0; i < cards && fine; ++i) {
       CardWind card;
       if (rt.formattedRead(7, recio::kCardReadFormat, true, card.station, card.year, card.month,
@@ -124,9 +121,8 @@ bool generalTally(const std::string& path, std::size_t cards, const WindRequest&
         fine = false;
       }
     }
-  });
-  ::close(options.input);
-  ::close(options.output);
+  };
+  const int status = testing_support::runCaptured(program, setup).status;
   return fine && status == 0;
 }
 

@@ -1,42 +1,17 @@
 #include "wfdist/request.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "capture.h"
 #include "recio/runtime.h"
 
 namespace {
-
-// A scratch file holding some bytes, open for reading and writing.
-class ScratchFile {
- public:
-  explicit ScratchFile(std::string_view bytes = {}) : file_(std::tmpfile()) {
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file_);
-    std::fflush(file_);
-    std::rewind(file_);
-  }
-  ~ScratchFile() { std::fclose(file_); }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-
-  int descriptor() const { return ::dup(::fileno(file_)); }
-  std::string contents() const {
-    std::string bytes;
-    std::rewind(file_);
-    for (int c; (c = std::fgetc(file_)) != EOF;) bytes.push_back(static_cast<char>(c));
-    return bytes;
-  }
-
- private:
-  std::FILE* file_;
-};
 
 struct RequestRun {
   int status = -1;
@@ -46,16 +21,13 @@ struct RequestRun {
 };
 
 RequestRun readRequestFrom(std::string_view input) {
-  ScratchFile in(input), out, err;
   RequestRun run;
-  recio::RunOptions options;
-  options.input = in.descriptor();
-  options.output = out.descriptor();
-  options.error = err.descriptor();
-  run.status = recio::runProgram(
-      options, [&run](recio::Runtime& runtime) { run.request = wfdist::readWindRequest(runtime); });
-  run.output = out.contents();
-  run.errors = err.contents();
+  const testing_support::Captured c = testing_support::runCaptured(
+      [&run](recio::Runtime& runtime) { run.request = wfdist::readWindRequest(runtime); },
+      std::string(input));
+  run.status = c.status;
+  run.output = c.out;
+  run.errors = c.err;
   return run;
 }
 

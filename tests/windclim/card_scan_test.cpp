@@ -125,17 +125,42 @@ std::pair<TableShape, TableSelection> randomChoice(std::mt19937& random) {
 
 struct Outcome {
   std::string json, error;
+  // The panels' samples, one wind a line; every panel's hours in them are
+  // its directional and variable hours.
+  std::string sample;
+  bool sampleAddsUp = true;
 };
 
+std::string sampleText(const WindTable& table, bool& addsUp) {
+  std::string text;
+  for (std::size_t p = 0; p < table.samples.size(); ++p) {
+    std::int64_t hours = 0;
+    for (const SampleWind& w : table.samples[p].winds) {
+      text += std::to_string(p) + " " + std::to_string(w.degrees) + " " + decimalText(w.speed) +
+              " " + std::string(nameOf(w.speed.unit)) + " " + std::to_string(w.hours) + "\n";
+      hours += w.hours;
+    }
+    const PanelCounts& c = table.panels[p];
+    addsUp = addsUp && hours * kEighths == c.usableEighths() - c.calm * kEighths;
+  }
+  return text;
+}
+
 Outcome countOf(const std::string& path, const TableShape& shape, const TableSelection& selection,
-                std::optional<std::int32_t> century, bool fastPaths) {
-  Tally tally(shape, selection);
+                std::optional<std::int32_t> century, bool fastPaths, bool keepSample = false) {
+  Tally tally(shape, selection, keepSample);
   RecordChoices choices;
   choices.century = century;
   choices.currentYear = 2026;
   choices.fastPaths = fastPaths;
   const InputResult r = readInput(path, choices, [&]() -> Tally& { return tally; });
-  return {r.error.empty() ? tableJson(tally.finish()) : std::string(), r.error};
+  Outcome outcome;
+  outcome.error = r.error;
+  if (!r.error.empty()) return outcome;
+  const WindTable table = tally.finish();
+  outcome.json = tableJson(table);
+  outcome.sample = sampleText(table, outcome.sampleAddsUp);
+  return outcome;
 }
 
 TEST(CardsInBulk, CountAsTheReadOfOneLineAtATime) {
@@ -156,6 +181,15 @@ TEST(CardsInBulk, CountAsTheReadOfOneLineAtATime) {
     const Outcome general = countOf(path, shape, selection, century, false);
     ASSERT_EQ(fast.error, general.error) << "trial " << trial;
     ASSERT_EQ(fast.json, general.json) << "trial " << trial;
+    // Keeping the sample changes nothing of the table, on either path.
+    if (trial % 3 == 0) {
+      const Outcome sampled = countOf(path, shape, selection, century, true, true);
+      const Outcome sampledGeneral = countOf(path, shape, selection, century, false, true);
+      ASSERT_EQ(sampled.json, general.json) << "trial " << trial;
+      ASSERT_EQ(sampledGeneral.json, general.json) << "trial " << trial;
+      ASSERT_EQ(sampled.sample, sampledGeneral.sample) << "trial " << trial;
+      ASSERT_TRUE(sampled.sampleAddsUp) << "trial " << trial;
+    }
     withErrors += !general.error.empty();
   }
   EXPECT_GT(withErrors, 20u);

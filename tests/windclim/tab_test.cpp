@@ -15,6 +15,7 @@
 #include "windclim/output/tab_file_text.h"
 #include "windclim/output/table_json.h"
 #include "windclim/tally/merge.h"
+#include "windclim/tally/tally.h"
 
 namespace windclim {
 namespace {
@@ -193,6 +194,51 @@ TEST(TabFrequencies, FromClassesThatAreTheBins) {
   EXPECT_NE(messageOf(table, mps(2)).find("not bins of 2 m/s"), std::string::npos);
   table.shape.classes = SpeedClasses({mps(1), mps(2)});
   EXPECT_NE(messageOf(table).find("not bins of 1 m/s"), std::string::npos);
+}
+
+TEST(TabFrequencies, TheSampleAndClassesAtTheBinsGiveTheSameFile) {
+  // Random hours of every kind and unit, counted once with their sample and
+  // once as a table alone, its classes at the upper edges of 0.5 m/s bins.
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> pick(0, 9999);
+  std::vector<Speed> edges;
+  for (std::size_t b = 0; b < 80; ++b) edges.push_back(binUpperEdge(mps(5, 10), b));
+  for (const std::int32_t sectors : {8, 12, 16}) {
+    for (const bool codes : {false, true}) {
+      TableShape shape;
+      shape.sectors = sectors;
+      shape.classes = SpeedClasses(edges);
+      Tally withSample(shape, TableSelection{}, true), alone(shape, TableSelection{});
+      const SpeedUnit units[] = {SpeedUnit::Knots, SpeedUnit::MetresPerSecond,
+                                 SpeedUnit::MilesPerHour, SpeedUnit::KilometresPerHour};
+      for (int i = 0; i < 3000; ++i) {
+        WindHour h;
+        h.time = {2010, 1 + i % 12, 1 + i % 28, i % 24};
+        h.station = 1;
+        const int kind = pick(random) % 10;
+        h.kind = kind < 7 ? WindKind::Directional : kind < 9 ? WindKind::Calm : WindKind::Variable;
+        h.tenDegreeResolution = codes;
+        h.directionDegrees = codes ? 10 * (1 + pick(random) % 36) : 1 + pick(random) % 360;
+        h.speed = h.kind == WindKind::Calm
+                      ? Speed{}
+                      : Speed{1 + pick(random) % 400, 10, units[pick(random) % 4]};
+        withSample.add(h);
+        alone.add(h);
+      }
+      const WindTable sampled = withSample.finish();
+      ASSERT_EQ(sampled.samples.size(), 1u);
+      const auto fromSample = tabFrequencies(sampled, mps(5, 10));
+      const auto fromClasses = tabFrequencies(alone.finish(), mps(5, 10));
+      ASSERT_TRUE(std::holds_alternative<TabOutcome>(fromSample));
+      ASSERT_TRUE(std::holds_alternative<TabOutcome>(fromClasses));
+      EXPECT_TRUE(std::get<TabOutcome>(fromSample).fromSample);
+      EXPECT_FALSE(std::get<TabOutcome>(fromClasses).fromSample);
+      const TabHeader header{"T", "0", "0", "10"};
+      EXPECT_EQ(tabFileText({header, std::get<TabOutcome>(fromSample).frequencies}),
+                tabFileText({header, std::get<TabOutcome>(fromClasses).frequencies}))
+          << sectors << " sectors, codes " << codes;
+    }
+  }
 }
 
 TEST(TabFrequencies, RefusesWhatHasNoFile) {

@@ -304,3 +304,48 @@ TEST(Tally, EveryHourIsExactlyOneOfFiveKindsAndEveryPanelIsShown) {
 
 }  // namespace
 }  // namespace windclim
+
+namespace windclim {
+namespace {
+
+TEST(Sample, KeepsEachUsableHourByItsExactWindAndChangesNothingOfTheTable) {
+  const Speed tenths{25, 10, SpeedUnit::MetresPerSecond};  // 2.5 m/s
+  const Speed hundredths{250, 100, SpeedUnit::MetresPerSecond};  // the same, spelt otherwise
+  std::vector<WindHour> hours{directional(360, true, kFiveKnots), directional(0, true, kFiveKnots),
+                              directional(90, false, tenths), directional(90, false, hundredths),
+                              directional(90, false, Speed{3, 10, SpeedUnit::MetresPerSecond})};
+  WindHour variable = directional(0, false, Speed{12, 1, SpeedUnit::Knots});
+  variable.kind = WindKind::Variable;
+  WindHour calm;
+  calm.time = {2020, 6, 1, 12};
+  calm.kind = WindKind::Calm;
+  hours.insert(hours.end(), {variable, calm});
+  TableSelection selection;
+  selection.calmBelow = Speed{5, 10, SpeedUnit::MetresPerSecond};  // 0.3 m/s becomes a calm
+
+  Tally plain(shapeOf(16, Split::Proportional), selection);
+  Tally sampled(shapeOf(16, Split::Proportional), selection, true);
+  for (const WindHour& h : hours) {
+    plain.add(h);
+    sampled.add(h);
+  }
+  const WindTable a = plain.finish(), b = sampled.finish();
+  EXPECT_TRUE(a.samples.empty());
+  EXPECT_EQ(a.panels.at(0).eighths, b.panels.at(0).eighths);
+  EXPECT_EQ(a.panels[0].variableByClass, b.panels[0].variableByClass);
+  EXPECT_EQ(b.panels[0].calm, 2);
+
+  ASSERT_EQ(b.samples.size(), 1u);
+  const std::vector<SampleWind>& w = b.samples[0].winds;
+  ASSERT_EQ(w.size(), 3u);
+  EXPECT_EQ(w[0].degrees, 0);  // the variable hour
+  EXPECT_EQ(w[0].hours, 1);
+  EXPECT_EQ(w[1].degrees, 90);  // 2.5 m/s twice, one wind
+  EXPECT_EQ(decimalText(w[1].speed), "2.5");
+  EXPECT_EQ(w[1].hours, 2);
+  EXPECT_EQ(w[2].degrees, 360);  // north, given as 0 and as 360
+  EXPECT_EQ(w[2].hours, 2);
+}
+
+}  // namespace
+}  // namespace windclim

@@ -43,7 +43,8 @@ TableOutcome tableOfInputs(const RunOptions& options, std::ostream& err) {
   }
   std::unique_ptr<Tally> tally;
   const auto tallyFor = [&]() -> Tally& {
-    if (!tally) tally = std::make_unique<Tally>(options.shape, options.selection);
+    if (!tally)
+      tally = std::make_unique<Tally>(options.shape, options.selection, options.keepSample);
     return *tally;
   };
   // The tables read back, added up as they come, so that memory stays that

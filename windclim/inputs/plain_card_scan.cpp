@@ -2,10 +2,7 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "recio/simd.h"
 #include "windclim/inputs/record_layouts.h"
 #include "windclim/inputs/record_wind.h"
 #include "windclim/tally/record_batch.h"
@@ -26,7 +23,7 @@ void cardWind(std::int32_t code, std::int32_t knots, WindHour& hour) {
 
 // Whether the 79 columns hold an LF.
 bool holdsLineFeed(const char* p) {
-#if defined(__SSE2__)
+#if WEATHEROBS_SSE2
   const __m128i lf = _mm_set1_epi8('\n');
   const auto at = [&](std::size_t offset) {
     return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + offset)), lf);

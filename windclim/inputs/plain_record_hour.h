@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 
+#include "recio/bytes.h"
 #include "windclim/inputs/record_hour.h"
 
 namespace windclim {
@@ -23,7 +24,7 @@ std::int32_t digitsAt(const char* line) {
   std::int32_t value = 0;
   unsigned bad = 0;
   for (std::size_t i = Offset; i < Offset + Width; ++i) {
-    const unsigned digit = static_cast<unsigned char>(line[i]) - unsigned('0');
+    const unsigned digit = recio::bytes::digitValue(line[i]);
     bad |= digit > 9;
     value = value * 10 + std::int32_t(digit);
   }

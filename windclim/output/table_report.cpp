@@ -5,38 +5,21 @@
 #include <vector>
 
 #include "windclim/output/table_text.h"
+#include "windclim/output/text_columns.h"
 #include "windclim/tally/text_list.h"
 
 namespace windclim {
 namespace {
 
-using Row = std::vector<std::string>;
-
-// Rows aligned in columns: the first to the left, the others to the right.
-std::string aligned(const std::vector<Row>& rows) {
-  std::vector<std::size_t> widths;
-  for (const Row& row : rows) {
-    widths.resize(std::max(widths.size(), row.size()), 0);
-    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
-  }
-  std::string out;
-  for (const Row& row : rows) {
-    std::string line;
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      const std::string pad(widths[c] - row[c].size(), ' ');
-      line += c == 0 ? row[c] + pad : "  " + pad + row[c];
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line + "\n";
-  }
-  return out;
-}
+using Row = TextRow;
 
 std::string windowOrAll(const std::optional<Window>& window, int digits) {
   return window ? windowText(*window, digits) : "all";
 }
 
-std::string heading(const WindTable& t) {
+}  // namespace
+
+std::string tableHeading(const WindTable& t) {
   const TableShape& shape = t.shape;
   std::string stations;
   for (const std::int32_t s : t.stations) {
@@ -82,6 +65,8 @@ std::string heading(const WindTable& t) {
   return out;
 }
 
+namespace {
+
 std::string panelText(const WindTable& t, const PanelCounts& p) {
   const TableShape& shape = t.shape;
   const SectorLayout layout(shape.sectors, shape.split);
@@ -126,13 +111,13 @@ std::string panelText(const WindTable& t, const PanelCounts& p) {
   single("calm", p.calm, true);
   single("missing", p.missing, false);
   single("inconsistent", p.inconsistent, false);
-  return out + aligned(rows);
+  return out + alignedColumns(rows);
 }
 
 }  // namespace
 
 std::string tableReport(const WindTable& table) {
-  std::string out = heading(table);
+  std::string out = tableHeading(table);
   for (const PanelCounts& p : table.panels) out += panelText(table, p);
   return out;
 }

@@ -11,4 +11,8 @@ namespace windclim {
 
 std::string tableReport(const WindTable& table);
 
+// The heading alone: stations, hours, sources, the selection, directions,
+// speed classes and the largest speed counted, a line each.
+std::string tableHeading(const WindTable& table);
+
 }  // namespace windclim

@@ -59,6 +59,8 @@ std::string shapeDifference(const TableShape& a, const TableShape& b) {
 }
 
 void addTable(WindTable& into, const WindTable& more) {
+  // The sample of the one table says nothing of the other's hours.
+  into.samples.clear();
   if (into.selection && !(more.selection && *into.selection == *more.selection)) {
     into.selection.reset();
   }

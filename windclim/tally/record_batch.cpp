@@ -32,7 +32,10 @@ RecordBatch::~RecordBatch() {
 void RecordBatch::fill(Cell& c, std::size_t cell) {
   WindHour hour;
   wind_(std::int32_t(cell / kCodes), std::int32_t(cell % kCodes), hour);
+  const std::size_t counters = tally_.counterCount();
   const Tally::WindCount count = tally_.windCountOf(hour);
+  // A speed numbered anew adds counters: the month's are found again.
+  if (tally_.counterCount() != counters) month_.touched = false;
   c.state = Cell::Declined;
   if (!count.keepsCodes || !count.keepsTens) return;
   if (count.speed) {
@@ -76,8 +79,9 @@ void RecordBatch::touch() {
   for (std::int32_t h = 0; h <= 24; ++h) {
     if (!((month_.selected >> h) & 1u)) continue;
     month_.date.hour = h;
-    month_.counts[std::size_t(h)] =
-        tally_.accumulatorOf(month_.date, month_.climateYear).counts.data();
+    Tally::Accumulator& a = tally_.accumulatorOf(month_.date, month_.climateYear);
+    Tally::grow(a, tally_.counterCount());
+    month_.counts[std::size_t(h)] = a.counts.data();
   }
 }
 

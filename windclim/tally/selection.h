@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "windclim/tally/wind_hour.h"
+#include "windrose/cyclic_window.h"
 
 namespace windclim {
 
@@ -22,9 +23,7 @@ namespace windclim {
 struct Window {
   std::int32_t first = 0;
   std::int32_t last = 0;
-  bool contains(std::int32_t value) const {
-    return first <= last ? value >= first && value <= last : value >= first || value <= last;
-  }
+  bool contains(std::int32_t value) const { return windrose::inCyclicWindow(first, last, value); }
   bool wraps() const { return first > last; }
   bool operator==(const Window&) const = default;
 };

@@ -4,11 +4,12 @@
 
 namespace windclim {
 
-Tally::Tally(const TableShape& shape, const TableSelection& selection)
+Tally::Tally(const TableShape& shape, const TableSelection& selection, bool keepSample)
     : shape_(shape),
       selection_(selection),
       layout_(shape.sectors, shape.split),
-      classes_(shape.classes.count()) {
+      classes_(shape.classes.count()),
+      keepSample_(keepSample) {
   if (shape_.by == PanelBy::Season) selection_.hours.decemberInNextYear = true;
   if (shape_.by != PanelBy::Year) {
     fixed_.assign(static_cast<std::size_t>(fixedSlotCount(shape_.by)), newAccumulator());
@@ -39,8 +40,34 @@ bool Tally::belowCalm(const Speed& speed) const {
 
 Tally::Accumulator Tally::newAccumulator() const {
   Accumulator a;
-  a.counts.assign(inconsistentCounter() + 1, 0);
+  a.counts.assign(counterCount(), 0);
   return a;
+}
+
+std::size_t Tally::speedNumber(const Speed& given) {
+  // One value, one spelling: 2.50 m/s is 2.5 m/s.
+  Speed speed = given;
+  while (speed.per > 1 && speed.count % 10 == 0) {
+    speed.count /= 10;
+    speed.per /= 10;
+  }
+  std::vector<std::int32_t>* direct = nullptr;
+  if (speed.unit == SpeedUnit::Knots && speed.per == 1) direct = &knotNumbers_;
+  if (speed.unit == SpeedUnit::MetresPerSecond && speed.per == 10) direct = &tenthNumbers_;
+  constexpr std::int64_t kDirect = 4096;
+  if (direct && speed.count >= 0 && speed.count < kDirect) {
+    if (direct->empty()) direct->assign(kDirect, -1);
+    std::int32_t& number = (*direct)[std::size_t(speed.count)];
+    if (number < 0) {
+      number = std::int32_t(sampleSpeeds_.size());
+      sampleSpeeds_.push_back(speed);
+    }
+    return std::size_t(number);
+  }
+  const auto [at, added] = otherNumbers_.try_emplace(
+      std::tuple{int(speed.unit), speed.per, speed.count}, sampleSpeeds_.size());
+  if (added) sampleSpeeds_.push_back(speed);
+  return at->second;
 }
 
 Tally::Accumulator& Tally::accumulatorOf(const HourTime& time, std::int32_t year) {
@@ -92,7 +119,7 @@ void Tally::noteCount(const WindCount& count) {
   }
 }
 
-Tally::WindCount Tally::windCountOf(const WindHour& hour) const {
+Tally::WindCount Tally::windCountOf(const WindHour& hour) {
   WindCount c;
   WindKind kind = hour.kind;
   if ((kind == WindKind::Directional || kind == WindKind::Variable) && belowCalm(hour.speed)) {
@@ -101,16 +128,19 @@ Tally::WindCount Tally::windCountOf(const WindHour& hour) const {
   switch (kind) {
     case WindKind::Directional:
     case WindKind::Variable: {
-      const std::size_t k = classOf(hour.speed);
       c.speed = hour.speed;
+      const std::size_t sampleBlock =
+          keepSample_ ? fixedCounters() + speedNumber(hour.speed) * kSampleBlock : 0;
       if (kind == WindKind::Variable) {
-        c.counter = variableCounter(k);
+        c.counter =
+            keepSample_ ? sampleBlock + kDegreeCounters : variableCounter(classOf(hour.speed));
         break;
       }
       const std::int32_t degrees = std::clamp(hour.directionDegrees, 0, 360);
       c.keepsCodes = hour.tenDegreeResolution && degrees % 10 == 0;
       c.keepsTens = degrees % 10 == 0;
-      c.counter = static_cast<std::size_t>(degrees) * classes_ + k;
+      c.counter = keepSample_ ? sampleBlock + std::size_t(degrees)
+                              : static_cast<std::size_t>(degrees) * classes_ + classOf(hour.speed);
       break;
     }
     case WindKind::Calm:
@@ -136,7 +166,57 @@ void Tally::add(const WindHour& hour) {
   if (hour.station) noteStation(*hour.station);
   const WindCount count = windCountOf(hour);
   noteCount(count);
-  ++accumulatorOf(hour.time, year).counts[count.counter];
+  Accumulator& a = accumulatorOf(hour.time, year);
+  grow(a, counterCount());
+  ++a.counts[count.counter];
+}
+
+Tally::Accumulator Tally::classified(const Accumulator& a) const {
+  Accumulator c = a;
+  c.counts.resize(fixedCounters());
+  for (std::size_t number = 0; number < sampleSpeeds_.size(); ++number) {
+    const std::size_t block = fixedCounters() + number * kSampleBlock;
+    if (block >= a.counts.size()) break;
+    const std::size_t k = classOf(sampleSpeeds_[number]);
+    for (std::size_t d = 0; d < kDegreeCounters; ++d)
+      c.counts[d * classes_ + k] += a.counts[block + d];
+    c.counts[variableCounter(k)] += a.counts[block + kDegreeCounters];
+  }
+  return c;
+}
+
+WindSample Tally::sampleOf(const Accumulator& a) const {
+  WindSample sample;
+  for (std::size_t number = 0; number < sampleSpeeds_.size(); ++number) {
+    const std::size_t block = fixedCounters() + number * kSampleBlock;
+    if (block >= a.counts.size()) break;
+    for (std::size_t d = 0; d <= kDegreeCounters; ++d) {
+      const std::int64_t n = a.counts[block + d];
+      if (n == 0) continue;
+      // Degree 0 is north; the variable hours come first as degrees 0.
+      const std::int32_t degrees = d == kDegreeCounters ? 0
+                                   : d == 0             ? 360
+                                                        : static_cast<std::int32_t>(d);
+      sample.winds.push_back(SampleWind{degrees, sampleSpeeds_[number], n});
+    }
+  }
+  // North may hold 0 and 360 of one speed: they are one wind.
+  std::sort(sample.winds.begin(), sample.winds.end(), [](const SampleWind& x, const SampleWind& y) {
+    if (x.degrees != y.degrees) return x.degrees < y.degrees;
+    return compareSpeeds(x.speed, y.speed) < 0;
+  });
+  std::vector<SampleWind> merged;
+  for (const SampleWind& w : sample.winds) {
+    if (!merged.empty() && merged.back().degrees == w.degrees &&
+        merged.back().speed.unit == w.speed.unit && merged.back().speed.per == w.speed.per &&
+        merged.back().speed.count == w.speed.count) {
+      merged.back().hours += w.hours;
+    } else {
+      merged.push_back(w);
+    }
+  }
+  sample.winds = std::move(merged);
+  return sample;
 }
 
 PanelCounts Tally::countsOf(const Accumulator& a, DirectionResolution resolution) const {
@@ -195,9 +275,11 @@ WindTable Tally::finish() const {
                std::size_t(slot - firstYear_) < years_.size()) {
       a = &years_[static_cast<std::size_t>(slot - firstYear_)];
     }
-    PanelCounts p = countsOf(*a, t.resolution);
+    PanelCounts p =
+        keepSample_ ? countsOf(classified(*a), t.resolution) : countsOf(*a, t.resolution);
     p.key = keyOf(shape_.by, slot);
     t.panels.push_back(std::move(p));
+    if (keepSample_) t.samples.push_back(sampleOf(*a));
   }
   return t;
 }

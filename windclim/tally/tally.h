@@ -4,11 +4,17 @@
 // until the end, when they go into sectors: by the ten-degree rule when
 // every direction counted is a multiple of ten, else by the sector edges.
 // Memory does not grow with the number of hours.
+//
+// With keepSample the directional and variable hours are kept by their
+// exact wind instead (speeds numbered as they are first met), and go into
+// classes at the end: the same table, and beside it each panel's sample.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "windclim/tally/wind_hour.h"
@@ -24,7 +30,7 @@ using CellWind = void (*)(std::int32_t code, std::int32_t speed, WindHour& hour)
 
 class Tally {
  public:
-  Tally(const TableShape& shape, const TableSelection& selection);
+  Tally(const TableShape& shape, const TableSelection& selection, bool keepSample = false);
 
   void add(const WindHour& hour);
   void addSource(std::string name) { sources_.push_back(std::move(name)); }
@@ -39,7 +45,8 @@ class Tally {
     bool keepsCodes = true, keepsTens = true;
     std::optional<Speed> speed;
   };
-  WindCount windCountOf(const WindHour& hour) const;
+  // With keepSample a speed not met before is numbered here.
+  WindCount windCountOf(const WindHour& hour);
 
  private:
   friend class RecordBatch;
@@ -58,6 +65,17 @@ class Tally {
   std::size_t missingCounter() const { return calmCounter() + 1; }
   std::size_t inconsistentCounter() const { return calmCounter() + 2; }
   static constexpr std::size_t kDegreeCounters = 361;
+  // With keepSample, after the counters above, a block of counters for
+  // each speed numbered: by whole degree 0 to 360, then the variable hours.
+  static constexpr std::size_t kSampleBlock = kDegreeCounters + 1;
+  std::size_t fixedCounters() const { return inconsistentCounter() + 1; }
+  std::size_t counterCount() const { return fixedCounters() + sampleSpeeds_.size() * kSampleBlock; }
+  // The number of the speed, numbered when first met.
+  std::size_t speedNumber(const Speed& speed);
+  // An accumulator with a counter for every speed numbered so far.
+  static void grow(Accumulator& a, std::size_t counters) {
+    if (a.counts.size() < counters) a.counts.resize(counters, 0);
+  }
 
   Accumulator& accumulatorOf(const HourTime& time, std::int32_t climateYear);
   // The hour counted: its year, its time and its station among those of the table.
@@ -83,6 +101,9 @@ class Tally {
   bool belowCalm(const Speed& speed) const;
   Accumulator newAccumulator() const;
   PanelCounts countsOf(const Accumulator& a, DirectionResolution resolution) const;
+  // The sample of an accumulator, and its exact winds put into classes.
+  WindSample sampleOf(const Accumulator& a) const;
+  Accumulator classified(const Accumulator& a) const;
 
   TableShape shape_;
   TableSelection selection_;
@@ -101,6 +122,12 @@ class Tally {
   std::optional<Speed> maxSpeed_;
   static constexpr std::int64_t kCachedKnots = 256;
   std::vector<std::uint8_t> knotClass_, knotBelowCalm_;
+  bool keepSample_ = false;
+  // The speeds numbered, and the numbers of whole knots and tenths of m/s
+  // (cards, records and ISD) looked up directly; other speeds by value.
+  std::vector<Speed> sampleSpeeds_;
+  std::vector<std::int32_t> knotNumbers_, tenthNumbers_;
+  std::map<std::tuple<int, std::int64_t, std::int64_t>, std::size_t> otherNumbers_;
 };
 
 }  // namespace windclim

@@ -19,11 +19,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "recio/bytes.h"
 #include "recio/format.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "recio/simd.h"
 
 namespace recio {
 
@@ -113,11 +111,7 @@ constexpr ColumnPlan planOf(const Format& f) {
 }
 
 // The value of `width` digits at `p`, as an integer field of them reads.
-constexpr std::int32_t digitsValue(const char* p, std::size_t width) {
-  std::int32_t v = 0;
-  for (std::size_t i = 0; i < width; ++i) v = v * 10 + (p[i] - '0');
-  return v;
-}
+using bytes::digitsValue;
 
 // The accept test column by column: the record (from its first column, at
 // least `plan.prefix` characters available) has a digit in every integer
@@ -125,7 +119,7 @@ constexpr std::int32_t digitsValue(const char* p, std::size_t width) {
 constexpr bool plainRecordByColumns(const ColumnPlan& plan, const char* p) {
   for (std::size_t i = 0; i < plan.prefix; ++i) {
     const char c = p[i];
-    if (plan.digitColumn[i] ? (c < '0' || c > '9') : (c == '\r' || c == '\n')) return false;
+    if (plan.digitColumn[i] ? !bytes::isDigit(c) : bytes::isLineEnd(c)) return false;
   }
   return true;
 }
@@ -172,7 +166,7 @@ inline bool plainWords(const char* p, std::index_sequence<W...>) {
 
 }  // namespace column_words
 
-#if defined(__SSE2__)
+#if WEATHEROBS_SSE2
 namespace column_vectors {
 
 template <const ColumnPlan& Plan, std::size_t... V>
@@ -201,7 +195,7 @@ inline bool plainRecordByWords(const char* p) {
   return column_words::plainWords<Plan>(p, std::make_index_sequence<Plan.wordCount>());
 }
 
-#if defined(__SSE2__)
+#if WEATHEROBS_SSE2
 template <const ColumnPlan& Plan>
 inline bool plainRecordByVectors(const char* p) {
   return column_vectors::plainVectors<Plan>(p, std::make_index_sequence<Plan.vectorCount>());
@@ -210,7 +204,7 @@ inline bool plainRecordByVectors(const char* p) {
 
 template <const ColumnPlan& Plan>
 inline bool plainRecord(const char* p) {
-#if defined(__SSE2__)
+#if WEATHEROBS_SSE2
   return plainRecordByVectors<Plan>(p);
 #else
   return plainRecordByWords<Plan>(p);

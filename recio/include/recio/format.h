@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "recio/bytes.h"
+
 namespace recio {
 
 enum class ItemKind : std::uint8_t {
@@ -99,7 +101,7 @@ class Format {
     columnFields_ = n;
   }
 
-  static constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+  static constexpr bool isDigit(char c) { return bytes::isDigit(c); }
   static constexpr char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
   static constexpr Item item(ItemKind kind) {

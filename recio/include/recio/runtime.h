@@ -134,8 +134,6 @@ class Runtime {
   // program that ends on a failure of its own after the records are safe.
   [[noreturn]] void endRun();
   [[noreturn]] void endRun(int status);
-  // The error report on standard error, units closed, exit status 1.
-  [[noreturn]] void reportError(ErrorCode code, Statement statement, std::string_view unitName);
 
   struct Impl;
 

@@ -14,6 +14,10 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # nothing is left beside the cases
+sys.path.insert(0, os.path.dirname(HERE))
+from fixtures import text, with_columns, write_case  # noqa: E402
+
 GENERATOR = os.path.join(HERE, "..", "..", "..", "examples", "make_isd.py")
 GHCNH_GENERATOR = os.path.join(HERE, "..", "..", "..", "examples", "make_ghcnh.py")
 
@@ -36,24 +40,7 @@ def ghcnh_lines(*args):
 
 
 def case(name, args, files, stdin=None, setup=None, redirect=None):
-    folder = os.path.join(HERE, name)
-    os.makedirs(os.path.join(folder, "files"), exist_ok=True)
-    with open(os.path.join(folder, "args"), "w") as f:
-        f.write("".join(a + "\n" for a in args))
-    if redirect:
-        with open(os.path.join(folder, "redirect"), "w") as f:
-            f.write(redirect + "\n")
-    for file_name, data in files.items():
-        with open(os.path.join(folder, "files", file_name), "wb") as f:
-            f.write(data if isinstance(data, bytes) else data.encode("ascii"))
-    for extra, data in (("stdin", stdin), ("setup", setup), ("redirect", redirect)):
-        if data is not None:
-            with open(os.path.join(folder, extra), "w") as f:
-                f.write(data)
-
-
-def text(lines):
-    return "".join(line + "\n" for line in lines)
+    write_case(os.path.join(HERE, name), args, files, stdin=stdin, setup=setup, redirect=redirect)
 
 
 def global_hourly(lines):
@@ -132,7 +119,7 @@ def main():
     bad.insert(5, "")
     bad.append(two_days[3])
     at = bad.index(two_days[20])
-    bad[at] = bad[at][:60] + "27O1N00501" + bad[at][70:]
+    bad[at] = with_columns(bad[at], 61, "27O1N00501")
     case("isd_unreadable_lines", ["--station", "4711", "in.isd"], {"in.isd": text(bad)})
 
     # Reports of other stations in one stream, within an input and across
@@ -140,7 +127,7 @@ def main():
     # is not one), ten shown, then a count; none when --station names the
     # station of every record.
     def of(station, lines):
-        return [line[:10] + "%05d" % station + line[15:] for line in lines]
+        return [with_columns(line, 11, "%05d" % station) for line in lines]
 
     mixed = two_days[:4] + of(72053, two_days[4:6]) + two_days[6:8]
     for k in range(11):
@@ -159,7 +146,7 @@ def main():
              "2701N99999",  # direction, the speed missing
              "9999V00011"]  # variable at 0 knots: a calm
     routine = [line for line in two_days if line[41:46] == "FM-15"][:len(winds)]
-    kinds = text(line[:60] + wind + line[70:] for line, wind in zip(routine, winds))
+    kinds = text(with_columns(line, 61, wind) for line, wind in zip(routine, winds))
     case("isd_variable_wind_blank", ["--variable-wind", "blank", "kinds.isd"], {"kinds.isd": kinds})
     case("isd_variable_wind_calm", ["--variable-wind", "calm", "-o", "out.cmp", "kinds.isd"], {"kinds.isd": kinds})
 

@@ -15,6 +15,9 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # nothing is left beside the cases
+sys.path.insert(0, os.path.dirname(HERE))
+from fixtures import text, with_columns, write_case  # noqa: E402
 
 
 def card(time, direction, speed):
@@ -55,10 +58,6 @@ RECORD_HOURS = [
 ]
 
 
-def text(lines, end="\r\n"):
-    return "".join(line + end for line in lines)
-
-
 # An ISD full-format line of 2020-01-01 at HH:00 with the wind group of
 # columns 61-70 (direction, quality, type, speed in tenths of m/s, quality).
 ISD_LINE = ("0108720999098762020010100534+40167-105167FM-15+1541KXYZ V0201901N007119999919N016093199"
@@ -66,8 +65,7 @@ ISD_LINE = ("0108720999098762020010100534+40167-105167FM-15+1541KXYZ V0201901N00
 
 
 def isd(hour, wind):
-    line = ISD_LINE[:23] + "%02d00" % hour + ISD_LINE[27:]
-    return line[:60] + wind + line[70:]
+    return with_columns(with_columns(ISD_LINE, 24, "%02d00" % hour), 61, wind)
 
 
 # Every kind of hour in the full format's spellings: directional, type V,
@@ -82,8 +80,8 @@ ISD_LITE = text(["2020 01 01 %02d -9999 -9999 -9999 %s -9999 -9999 -9999" % (h, 
 GENERIC = text(["time;dir;speed", "2020-01-01T00:00;190;14,5", "2020-01-01T01:00;0;0",
                 "2020-01-01T02:00;90;0,2", "2020-01-01T03:00;NA;5"], end="\n")
 
-CARDS = text([card(*h) for h in CARD_HOURS])
-RECORDS = text([record(*h) for h in RECORD_HOURS])
+CARDS = text([card(*h) for h in CARD_HOURS], end="\r\n")
+RECORDS = text([record(*h) for h in RECORD_HOURS], end="\r\n")
 
 
 # A sector-wise frequency file in windclim's layout, which reads back and
@@ -96,28 +94,15 @@ SITE_TAB = text(["Site A", "56.25 9.5 12.0", "4 1.00 0.00",
                  "  2.50   300.0   500.0   666.7   250.0"], end="\n")
 FOREIGN_TAB = text(["Some station (made by another program)", "  56.25\t9.5\t12.0", "4\t1.0\t0.0",
                     "25.0\t25.0\t30.0\t20.0", "1.0\t100\t200\t300\t400",
-                    "3.0\t900\t800\t700\t600", ""])
+                    "3.0\t900\t800\t700\t600", ""], end="\r\n")
 PLACE = ["--lat", "32.73", "--lon", "-117.17", "--height", "10"]
 # Classes at the upper edges of bins of 1 m/s, up to 60.5.
 BIN_CLASSES = ",".join("%g" % (k + 0.5) for k in range(61))
 
 
-def case(name, args, files, redirect=None, absent=()):
-    folder = os.path.join(HERE, name)
-    if os.path.isdir(folder):
-        shutil.rmtree(folder)
-    os.makedirs(os.path.join(folder, "files"))
-    with open(os.path.join(folder, "args"), "w") as f:
-        f.write("".join(a + "\n" for a in args))
-    if redirect:
-        with open(os.path.join(folder, "redirect"), "w") as f:
-            f.write(redirect + "\n")
-    if absent:
-        with open(os.path.join(folder, "absent"), "w") as f:
-            f.write("".join(n + "\n" for n in absent))
-    for file_name, data in files.items():
-        with open(os.path.join(folder, "files", file_name), "wb") as f:
-            f.write(data.encode("ascii"))
+def case(name, args, files, redirect=None, absent=(), setup=None):
+    write_case(os.path.join(HERE, name), args, files, setup=setup,
+               redirect=redirect + "\n" if redirect else None, absent=absent, fresh=True)
 
 
 def table_json(windclim, args, files):
@@ -184,7 +169,7 @@ def cases(windclim):
     # when the run fails.
     # Codes 1, 3 and 8 straddle edges of the 16 sectors: 1 is 5/8 N and 3/8 NNE.
     split = text([record("2305088041500", "01", " 12"), record("2305088041503", "03", " 25"),
-                  record("2305088041506", "08", "  7")])
+                  record("2305088041506", "08", "  7")], end="\r\n")
     case("rose_svg_eighths", ["rose", "winter.crd", "march.cmp", "split.cmp"],
          dict(both, **{"split.cmp": split}))
     case("rose_file_by_season", ["rose", "--by", "season", "--sectors", "8", "--units", "knots",
@@ -214,6 +199,44 @@ def cases(windclim):
          {"winter.json": table_json(windclim, [], {"w.crd": CARDS})})
     case("fail_tab_speed_factor", ["table", "factor.tab"],
          {"factor.tab": SITE_TAB.replace("4 1.00 0.00", "4 1.20 0.00")})
+    # From each hour's own speed: the examples, and a month of ISD observations
+    # in bins of half a metre per second.
+    case("tab_examples", ["tab", *PLACE, "cards.dat", "station.cmp"], {}, setup=EXAMPLES)
+    case("tab_observations", ["tab", *PLACE, "--bin-width", "0.5", "station.isd"], {},
+         setup=ISD_MONTH)
+    answer_cases(windclim, both)
+
+
+# The setup of a case that runs on the examples, copied when it runs, or on
+# a month of generated ISD observations.
+EXAMPLES = ('cp "$(dirname "$0")/../../../../examples/cards.dat" '
+            '"$(dirname "$0")/../../../../examples/station.cmp" .\n')
+ISD_MONTH = 'python3 "$(dirname "$0")/../../../../examples/make_isd.py" --days 30 station.isd\n'
+
+
+def answer_cases(windclim, both):
+    """weibull and stats: from each hour's own wind (cards, records and
+    observations) and from a table read back (the class midpoints)."""
+    examples = ["cards.dat", "station.cmp"]
+    case("weibull_examples", ["weibull", *examples], {}, setup=EXAMPLES)
+    case("weibull_by_season_csv", ["weibull", "--format", "csv", "--sectors", "4", "--by",
+                                   "season", "--units", "knots", *examples], {}, setup=EXAMPLES)
+    case("weibull_observations_json", ["weibull", "--format", "json", "--sectors", "8",
+                                       "station.isd"], {}, setup=ISD_MONTH)
+    case("weibull_too_few_hours", ["weibull", "--sectors", "4", "winter.crd", "march.cmp"], both)
+    case("stats_examples", ["stats", *examples], {}, setup=EXAMPLES)
+    case("stats_observations_csv", ["stats", "--format", "csv", "--sectors", "8", "--units",
+                                    "knots", "station.isd"], {}, setup=ISD_MONTH)
+    case("stats_kinds_json", ["stats", "--format", "json", "--sectors", "4", "--calm-below", "2",
+                              "--units", "knots", "winter.crd", "march.cmp"], both)
+    case("usage_weibull_format", ["weibull", "--format", "svg", "winter.crd"], both)
+    if windclim is None:
+        return
+    cards = table_json(windclim, ["--sectors", "12"], {"cards.crd": open(os.path.join(
+        HERE, "..", "..", "..", "examples", "cards.dat"), newline="").read()})
+    case("weibull_table_midpoints", ["weibull", "cards.json"], {"cards.json": cards})
+    case("stats_table_midpoints_csv", ["stats", "--format", "csv", "cards.json"],
+         {"cards.json": cards})
 
 
 def record_outputs(windclim):
@@ -231,17 +254,20 @@ def record_outputs(windclim):
         scratch = os.path.join(HERE, ".scratch")
         shutil.rmtree(scratch, ignore_errors=True)
         shutil.copytree(os.path.join(folder, "files"), scratch)
+        if os.path.exists(os.path.join(folder, "setup")):
+            subprocess.run(["bash", os.path.join(folder, "setup")], cwd=scratch, check=True)
+        before = {}
+        for file_name in os.listdir(scratch):
+            with open(os.path.join(scratch, file_name), "rb") as f:
+                before[file_name] = f.read()
         run = subprocess.run([windclim, *args], cwd=scratch, stdout=stdout, stderr=subprocess.PIPE)
         shutil.rmtree(os.path.join(folder, "expected"), ignore_errors=True)
         for file_name in sorted(os.listdir(scratch)):
             with open(os.path.join(scratch, file_name), "rb") as f:
                 data = f.read()
-            given = os.path.join(folder, "files", file_name)
             named = file_name in args and args[args.index(file_name) - 1] == "-o"
-            if os.path.exists(given) and not named:
-                with open(given, "rb") as f:
-                    if f.read() == data:
-                        continue
+            if before.get(file_name) == data and not named:
+                continue
             os.makedirs(os.path.join(folder, "expected"), exist_ok=True)
             with open(os.path.join(folder, "expected", file_name), "wb") as f:
                 f.write(data)
