@@ -204,6 +204,19 @@ TEST(TableJson, ReadsBackToTheSameTable) {
   EXPECT_TRUE(*std::get<WindTable>(back).selection == *table.selection);
 }
 
+TEST(TableJson, LargeLimitsOfFewDecimalsReadBack) {
+  // Six decimals of 9081815.9 would be more digits than a speed holds.
+  WindTable table = sampleTable();
+  table.shape.classes = SpeedClasses({Speed{8159, 10, SpeedUnit::MetresPerSecond},
+                                      Speed{90818159, 10, SpeedUnit::MetresPerSecond},
+                                      Speed{999999999999, 1000, SpeedUnit::MetresPerSecond}});
+  const std::string json = tableJson(table);
+  const auto back = readTableJson(json);
+  ASSERT_TRUE(std::holds_alternative<WindTable>(back)) << std::get<std::string>(back);
+  EXPECT_TRUE(std::get<WindTable>(back).shape.classes == table.shape.classes);
+  EXPECT_EQ(tableJson(std::get<WindTable>(back)), json);
+}
+
 TEST(TableJson, RefusesWhatItCannotHoldExactlyAndNamesIt) {
   const std::string json = tableJson(sampleTable());
   const auto changed = [&](const std::string& from, const std::string& to) {

@@ -319,7 +319,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     if (weibull->parsed()) checkWeibullOptions(*weibull, o);
     if (stats->parsed()) checkStatsOptions(*stats, o);
     o.keepSample = o.subcommand == Subcommand::Runway || o.subcommand == Subcommand::Weibull ||
-                   o.subcommand == Subcommand::Stats;
+                   o.subcommand == Subcommand::Stats || o.subcommand == Subcommand::Tab;
   } catch (const CLI::CallForHelp&) {
     // The help of the subcommand named before --help, else of the program.
     std::string help = app.help();

@@ -32,10 +32,16 @@ std::string joined(const std::vector<std::string>& names) {
 
 TableOutcome tableOfInputs(const RunOptions& options, std::ostream& err) {
   const bool fastPaths = std::getenv("WEATHEROBS_GENERAL_PATH") == nullptr;
-  const RecordChoices choices{options.century,
-                              windrose::currentUtcYear(),
-                              fastPaths,
-                              {options.selection.station, options.generic, fastPaths}};
+  RecordChoices choices{options.century,
+                        windrose::currentUtcYear(),
+                        fastPaths,
+                        {options.selection.station, options.generic, fastPaths},
+                        std::nullopt};
+  // A frequency file's bins grouped into the classes asked for.
+  if (std::find(options.shapeOptions.begin(), options.shapeOptions.end(), "--classes") !=
+      options.shapeOptions.end()) {
+    choices.tabClasses = WantedClasses{options.shape.classes, options.shape.units};
+  }
   std::unique_ptr<Tally> tally;
   const auto tallyFor = [&]() -> Tally& {
     if (!tally)
@@ -67,7 +73,10 @@ TableOutcome tableOfInputs(const RunOptions& options, std::ostream& err) {
     }
     if (!input.table) continue;
     if (!tables) {
-      const std::string difference = shapeDifference(options.shape, input.table->shape);
+      // The options never ask for frequencies: a table's counts are its own.
+      TableShape asked = options.shape;
+      asked.relative = input.table->shape.relative;
+      const std::string difference = shapeDifference(asked, input.table->shape);
       if (!options.shapeOptions.empty() && !difference.empty()) {
         return differs(name, "the options (" + joined(options.shapeOptions) + ")", difference);
       }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "windclim/tally/wind_table.h"
 
@@ -15,7 +16,13 @@ struct RunOptions;
 
 // The options of the subcommand alone (the inputs, the shape and the
 // selection are the table's).
-struct TabOptions {};
+struct TabOptions {
+  // As given (decimals), written on the file's second line.
+  std::string latitude, longitude, height;
+  std::string title;     // empty: the stations and the period
+  std::string binWidth;  // m/s, default 1
+  Speed width{1, 1, SpeedUnit::MetresPerSecond};
+};
 
 // Declares the subcommand's own options on it.
 void addTabOptions(CLI::App& sub, TabOptions& options);

@@ -19,6 +19,8 @@ std::string_view nameOf(InputKind kind) {
       return "compressed records";
     case InputKind::Observations:
       return "observations";
+    case InputKind::TabFile:
+      return "a sector-wise frequency file";
     case InputKind::Table:
       break;
   }

@@ -23,6 +23,14 @@ bool holdsNothing(std::string_view line) {
   return line.find_first_not_of(" \t\x1a") == std::string_view::npos;
 }
 
+std::variant<WindTable, std::string> tabFileTable(const std::string& text,
+                                                  const std::string& source,
+                                                  const RecordChoices& choices) {
+  auto file = readTabFile(text);
+  if (auto* message = std::get_if<std::string>(&file)) return std::move(*message);
+  return tableOfTabFile(std::get<TabFile>(file), source, choices.tabClasses);
+}
+
 }  // namespace
 
 InputResult readInput(const std::string& name, const RecordChoices& choices,
@@ -54,9 +62,15 @@ InputResult readInput(const std::string& name, const RecordChoices& choices,
     return result;
   }
   result.kind = recogniseInput(line);
-  const obsimport::InputFormat format = result.kind == InputKind::Table
-                                            ? obsimport::InputFormat::Unknown
-                                            : observationFormatOf(line, choices.observations);
+  // A generic CSV's options say what the input is.
+  if (result.kind != InputKind::Table && !choices.observations.generic.given() &&
+      hasTabFileShape(lines.bufferedLines())) {
+    result.kind = InputKind::TabFile;
+  }
+  const obsimport::InputFormat format =
+      result.kind != InputKind::Cards && result.kind != InputKind::CompressedRecords
+          ? obsimport::InputFormat::Unknown
+          : observationFormatOf(line, choices.observations);
   if (format != obsimport::InputFormat::Unknown) {
     result.kind = InputKind::Observations;
     Tally& tally = tallyFor();
@@ -69,7 +83,7 @@ InputResult readInput(const std::string& name, const RecordChoices& choices,
     result.warnings = std::move(read.warnings);
     return result;
   }
-  if (result.kind == InputKind::Table) {
+  if (result.kind == InputKind::Table || result.kind == InputKind::TabFile) {
     std::string text(line);
     while (lines.next(line)) {
       if (lines.lineTooLong()) {
@@ -80,7 +94,8 @@ InputResult readInput(const std::string& name, const RecordChoices& choices,
       text += line;
     }
     if (failed()) return result;
-    auto table = readTableJson(text);
+    auto table =
+        result.kind == InputKind::Table ? readTableJson(text) : tabFileTable(text, source, choices);
     if (auto* message = std::get_if<std::string>(&table)) {
       result.error = name + ": " + *message;
     } else {

@@ -11,6 +11,7 @@
 
 #include "windclim/inputs/input_kind.h"
 #include "windclim/inputs/observation_reader.h"
+#include "windclim/inputs/tab_file_reader.h"
 #include "windclim/tally/tally.h"
 #include "windclim/tally/wind_table.h"
 
@@ -24,11 +25,13 @@ struct RecordChoices {
   // false when WEATHEROBS_GENERAL_PATH is set.
   bool fastPaths = true;
   ObservationChoices observations;
+  // The classes a frequency file's bins are grouped into (--classes), else its bins.
+  std::optional<WantedClasses> tabClasses;
 };
 
 struct InputResult {
   InputKind kind = InputKind::Cards;
-  std::optional<WindTable> table;     // for a table
+  std::optional<WindTable> table;     // for a table or a frequency file
   std::string error;                  // "FILE:LINE: what", empty when the input was read
   bool usageError = false;            // the error is the command line's (status 2)
   std::vector<std::string> warnings;  // of observations: lines not read, and the like

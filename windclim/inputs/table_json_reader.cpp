@@ -55,19 +55,21 @@ std::int64_t eighthsOf(const Json& j, const std::string& where) {
 }
 
 // A decimal of at most six places, read back from its JSON number: the
-// decimal whose nearest double the number is.
+// decimal of fewest places whose nearest double the number is (so that a
+// large speed of few decimals, 9081815.9, stays within a speed's digits).
 Speed speedOf(const Json& j, SpeedUnit unit, const std::string& where) {
   if (j.is_number_integer()) return Speed{wholeCount(j, where), 1, unit};
   if (!j.is_number_float()) fail(where, "not a speed");
   const double value = j.get<double>();
   char text[64];
   if (!(value >= 0 && value < 1e12)) fail(where, "not a speed of 0 to 10^12");
-  std::snprintf(text, sizeof text, "%.6f", value);
-  const std::optional<Speed> speed = parseSpeed(text, unit);
-  if (!speed || std::stod(decimalText(*speed)) != value) {
-    fail(where, "not a speed of at most six decimals");
+  // At least one decimal: a number written with a point reads back as one.
+  for (int decimals = 1; decimals <= 6; ++decimals) {
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    const std::optional<Speed> speed = parseSpeed(text, unit);
+    if (speed && std::stod(decimalText(*speed)) == value) return *speed;
   }
-  return *speed;
+  fail(where, "not a speed of at most six decimals");
 }
 
 std::optional<Window> windowOf(const Json& j, const std::string& where,
@@ -136,6 +138,10 @@ WindTable tableOf(const Json& j) {
   shape.split = named<Split>(member(j, "the table", "split"), "split", splitNamed);
   shape.units = named<SpeedUnit>(member(j, "the table", "units"), "units", unitByName);
   shape.by = named<PanelBy>(member(j, "the table", "by"), "by", panelByNamed);
+  if (const auto relative = j.find("relative"); relative != j.end()) {
+    if (!relative->is_boolean() || !relative->get<bool>()) fail("relative", "not true");
+    shape.relative = true;
+  }
   t.resolution = named<DirectionResolution>(member(j, "the table", "direction_resolution"),
                                             "direction_resolution", directionResolutionNamed);
   const Json& limits = arrayOf(member(j, "the table", "classes"), "classes", 0);

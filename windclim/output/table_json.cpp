@@ -70,6 +70,8 @@ std::string tableJson(const WindTable& table) {
     j["max_speed"] = nullptr;
   }
   j["by"] = nameOf(shape.by);
+  // Only a table of frequencies says so: its counts are no hours.
+  if (shape.relative) j["relative"] = true;
   Json panels = Json::array();
   for (const PanelCounts& p : table.panels) {
     Json counts = Json::array();

@@ -52,6 +52,10 @@ std::string tableHeading(const WindTable& t) {
     appendItem(classes, classLabel(shape.classes, k), ", ");
   }
   out += "Speed classes (" + std::string(nameOf(shape.units)) + "): " + classes + "\n";
+  if (shape.relative) {
+    out += "Counts: relative frequencies of a frequency file, 10^8 the whole (percent of the "
+           "sector in hundredths times per mille of the bin in tenths)\n";
+  }
   if (t.maxSpeed) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", valueIn(*t.maxSpeed, shape.units));

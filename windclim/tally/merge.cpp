@@ -51,6 +51,10 @@ std::string shapeDifference(const TableShape& a, const TableShape& b) {
   if (a.by != b.by) {
     return "by " + std::string(nameOf(a.by)) + " and " + std::string(nameOf(b.by));
   }
+  if (a.relative != b.relative) {
+    const auto counts = [](bool relative) { return relative ? "frequencies" : "hours"; };
+    return std::string("counts of ") + counts(a.relative) + " and of " + counts(b.relative);
+  }
   return {};
 }
 

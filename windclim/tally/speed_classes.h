@@ -13,8 +13,9 @@
 
 namespace windclim {
 
-// At most this many limits (21 classes), so that a table stays small.
-inline constexpr std::size_t kMaxClassLimits = 20;
+// At most this many limits (101 classes), so that a table stays small and
+// still holds the bins of a frequency file (tab_file_text.h) as classes.
+inline constexpr std::size_t kMaxClassLimits = 100;
 
 class SpeedClasses {
  public:

@@ -37,6 +37,9 @@ struct TableShape {
   SpeedUnit units = SpeedUnit::MetresPerSecond;
   SpeedClasses classes{{}};
   PanelBy by = PanelBy::None;
+  // The counts are relative frequencies, not hours: a table read from a
+  // sector-wise frequency file (tab_file_reader.h).
+  bool relative = false;
 };
 
 // The choice of hours, which a merge keeps when every table has the same.

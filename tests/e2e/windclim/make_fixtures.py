@@ -84,6 +84,22 @@ CARDS = text([card(*h) for h in CARD_HOURS], end="\r\n")
 RECORDS = text([record(*h) for h in RECORD_HOURS], end="\r\n")
 
 
+# A sector-wise frequency file in windclim's layout, which reads back and
+# writes the same bytes, and one in another program's: tabs, CR LF, percent
+# with one decimal, whole per mille, bins 2 m/s wide, a blank line at the end.
+SITE_TAB = text(["Site A", "56.25 9.5 12.0", "4 1.00 0.00",
+                 "         40.00   10.00   30.00   20.00",
+                 "  0.50   100.0   250.0     0.0   500.0",
+                 "  1.50   600.0   250.0   333.3   250.0",
+                 "  2.50   300.0   500.0   666.7   250.0"], end="\n")
+FOREIGN_TAB = text(["Some station (made by another program)", "  56.25\t9.5\t12.0", "4\t1.0\t0.0",
+                    "25.0\t25.0\t30.0\t20.0", "1.0\t100\t200\t300\t400",
+                    "3.0\t900\t800\t700\t600", ""], end="\r\n")
+PLACE = ["--lat", "32.73", "--lon", "-117.17", "--height", "10"]
+# Classes at the upper edges of bins of 1 m/s, up to 60.5.
+BIN_CLASSES = ",".join("%g" % (k + 0.5) for k in range(61))
+
+
 def case(name, args, files, redirect=None, absent=(), setup=None):
     write_case(os.path.join(HERE, name), args, files, setup=setup,
                redirect=redirect + "\n" if redirect else None, absent=absent, fresh=True)
@@ -209,6 +225,26 @@ def cases(windclim):
                                                "season"], {"w.crd": CARDS})})
     case("runway_table_json_magnetic", ["runway", "--format", "json", "--runway", "267",
                                         "--declination", "-4.5", "winter.json"], tables36)
+    case("tab_round_trip", ["tab", "--title", "Site A", "--lat", "56.25", "--lon", "9.5",
+                            "--height", "12.0", "site.tab"], {"site.tab": SITE_TAB})
+    case("tab_foreign_text", ["table", "foreign.tab"], {"foreign.tab": FOREIGN_TAB})
+    case("tab_foreign_rewritten", ["tab", *PLACE, "--bin-width", "2", "foreign.tab"],
+         {"foreign.tab": FOREIGN_TAB})
+    case("tab_grouped_json", ["table", "--format", "json", "--sectors", "4", "--classes", "1",
+                              "foreign.tab"], {"foreign.tab": FOREIGN_TAB})
+    case("tab_from_table", ["tab", *PLACE, "winter.json"],
+         {"winter.json": table_json(windclim, ["--sectors", "12", "--classes", BIN_CLASSES],
+                                    {"w.crd": CARDS})})
+    case("usage_tab_without_place", ["tab", "winter.crd"], both)
+    case("fail_tab_classes_not_bins", ["tab", *PLACE, "winter.json"],
+         {"winter.json": table_json(windclim, [], {"w.crd": CARDS})})
+    case("fail_tab_speed_factor", ["table", "factor.tab"],
+         {"factor.tab": SITE_TAB.replace("4 1.00 0.00", "4 1.20 0.00")})
+    # From each hour's own speed: the examples, and a month of ISD observations
+    # in bins of half a metre per second.
+    case("tab_examples", ["tab", *PLACE, "cards.dat", "station.cmp"], {}, setup=EXAMPLES)
+    case("tab_observations", ["tab", *PLACE, "--bin-width", "0.5", "station.isd"], {},
+         setup=ISD_MONTH)
     answer_cases(windclim, both)
 
 
