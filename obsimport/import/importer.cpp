@@ -9,7 +9,7 @@
 
 #include "obsimport/readers/csv_rows.h"
 #include "obsimport/readers/isd/fast_isd_line.h"
-#include "obsimport/source/format_recognition.h"
+#include "obsimport/readers/format_recognition.h"
 #include "obsimport/readers/ghcnh/ghcnh.h"
 #include "obsimport/readers/global_hourly.h"
 #include "obsimport/hours/hour_selection.h"
@@ -20,7 +20,7 @@
 #include "obsimport/readers/isd/parallel_isd_reader.h"
 #include "obsimport/import/progress.h"
 #include "obsimport/readers/report_lines.h"
-#include "obsimport/output/record.h"
+#include "obsimport/report/record.h"
 #include "obsimport/output/record_output.h"
 #include "obsimport/source/text.h"
 

@@ -1,6 +1,6 @@
 #include "obsimport/readers/generic_csv.h"
 
-#include "obsimport/hours/civil_time.h"
+#include "obsimport/report/civil_time.h"
 #include "obsimport/report/decimal.h"
 #include "obsimport/source/text.h"
 #include "obsimport/readers/time_format.h"

@@ -1,6 +1,6 @@
 #include "obsimport/readers/global_hourly.h"
 
-#include "obsimport/hours/civil_time.h"
+#include "obsimport/report/civil_time.h"
 #include "obsimport/readers/isd/isd_values.h"
 #include "obsimport/source/text.h"
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "obsimport/hours/civil_time.h"
+#include "obsimport/report/civil_time.h"
 #include "obsimport/report/decimal.h"
 #include "obsimport/report/rules.h"
 #include "obsimport/source/text.h"

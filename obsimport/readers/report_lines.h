@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "obsimport/readers/csv_rows.h"
-#include "obsimport/source/format_recognition.h"
+#include "obsimport/readers/format_recognition.h"
 #include "obsimport/readers/generic_csv.h"
 #include "obsimport/readers/ghcnh/ghcnh.h"
 #include "obsimport/readers/global_hourly.h"

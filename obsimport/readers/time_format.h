@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "obsimport/hours/civil_time.h"
+#include "obsimport/report/civil_time.h"
 
 namespace obsimport {
 

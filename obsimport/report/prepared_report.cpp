@@ -1,6 +1,6 @@
 #include "obsimport/report/prepared_report.h"
 
-#include "obsimport/hours/civil_time.h"
+#include "obsimport/report/civil_time.h"
 
 namespace obsimport {
 

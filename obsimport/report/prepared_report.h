@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "obsimport/output/record.h"
+#include "obsimport/report/record.h"
 #include "obsimport/report/report.h"
 
 namespace obsimport {

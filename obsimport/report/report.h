@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "obsimport/hours/civil_time.h"
+#include "obsimport/report/civil_time.h"
 #include "obsimport/report/rules.h"
 
 namespace obsimport {

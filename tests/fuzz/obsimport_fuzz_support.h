@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "obsimport/readers/csv_rows.h"
-#include "obsimport/output/record.h"
+#include "obsimport/report/record.h"
 #include "obsimport/report/report.h"
 
 namespace obsimport_fuzz {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "obsimport/hours/civil_time.h"
+#include "obsimport/report/civil_time.h"
 #include "obsimport/report/decimal.h"
 #include "obsimport/readers/isd_lite.h"
 #include "obsimport/report/rules.h"

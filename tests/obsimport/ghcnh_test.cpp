@@ -13,7 +13,7 @@
 #include "obsimport/readers/ghcnh/ghcnh_codes.h"
 #include "obsimport/readers/ghcnh/ghcnh_values.h"
 #include "obsimport/readers/ghcnh/pipe_fields.h"
-#include "obsimport/output/record.h"
+#include "obsimport/report/record.h"
 
 namespace obsimport {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "obsimport/hours/civil_time.h"
+#include "obsimport/report/civil_time.h"
 
 namespace obsimport {
 namespace {

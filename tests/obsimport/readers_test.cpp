@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "obsimport/hours/civil_time.h"
+#include "obsimport/report/civil_time.h"
 #include "obsimport/readers/csv_rows.h"
-#include "obsimport/source/format_recognition.h"
+#include "obsimport/readers/format_recognition.h"
 #include "obsimport/readers/generic_csv.h"
 #include "obsimport/readers/global_hourly.h"
 #include "obsimport/readers/isd/isd_line.h"
 #include "obsimport/readers/isd_lite.h"
-#include "obsimport/output/record.h"
+#include "obsimport/report/record.h"
 #include "obsimport/readers/time_format.h"
 #include "isd_sample.h"
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "obsimport/source/format_recognition.h"
+#include "obsimport/readers/format_recognition.h"
 #include "obsimport/readers/generic_csv.h"
 #include "obsimport/source/line_reader.h"
 #include "windclim/tally/tally.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "obsimport/hours/civil_time.h"
+#include "obsimport/report/civil_time.h"
 #include "obsimport/report/decimal.h"
 #include "obsimport/readers/ghcnh/ghcnh_codes.h"
 #include "obsimport/readers/ghcnh/ghcnh_values.h"

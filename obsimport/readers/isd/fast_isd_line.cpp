@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "obsimport/hours/civil_time.h"
+#include "obsimport/report/civil_time.h"
 #include "obsimport/report/decimal.h"
 #include "obsimport/readers/isd/isd_values.h"
 #include "obsimport/readers/isd/isd_line.h"

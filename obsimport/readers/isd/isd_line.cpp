@@ -4,7 +4,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "obsimport/hours/civil_time.h"
+#include "obsimport/report/civil_time.h"
 #include "obsimport/readers/isd/isd_values.h"
 #include "obsimport/source/text.h"
 

@@ -1,4 +1,4 @@
-#include "obsimport/hours/civil_time.h"
+#include "obsimport/report/civil_time.h"
 
 namespace obsimport {
 

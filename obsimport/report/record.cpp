@@ -1,8 +1,8 @@
-#include "obsimport/output/record.h"
+#include "obsimport/report/record.h"
 
 #include <cstring>
 
-#include "obsimport/hours/civil_time.h"
+#include "obsimport/report/civil_time.h"
 
 namespace obsimport {
 

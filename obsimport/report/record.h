@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "obsimport/hours/civil_time.h"
+#include "obsimport/report/civil_time.h"
 #include "obsimport/report/rules.h"
 #include "recio/compressed_layout.h"
 

@@ -1,4 +1,4 @@
-#include "obsimport/source/format_recognition.h"
+#include "obsimport/readers/format_recognition.h"
 
 #include "obsimport/readers/ghcnh/ghcnh.h"
 #include "obsimport/readers/global_hourly.h"
