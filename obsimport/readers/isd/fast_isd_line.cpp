@@ -6,7 +6,9 @@
 
 #include "obsimport/report/civil_time.h"
 #include "obsimport/report/decimal.h"
+#include "obsimport/readers/isd/additional_section.h"
 #include "obsimport/readers/isd/isd_values.h"
+#include "obsimport/readers/isd/isd_layout.h"
 #include "obsimport/readers/isd/isd_line.h"
 #include "obsimport/report/rules.h"
 #include "obsimport/source/text.h"
@@ -48,6 +50,7 @@ int fahrenheitOfTenths(int tenths) {
 namespace {
 
 using fast_isd::NONE;
+using namespace isd_layout;
 
 // Eight or four characters as one little-endian word, each byte checked
 // and turned into its digit at once.
@@ -78,58 +81,6 @@ using recio::bytes::allDigitBytes;
   return allDigitBytes(x) ? value4(x) : -1;
 }
 
-// Where the groups the rules use begin in the additional data section
-// (after their identifiers; -1 when absent), and where the section ends:
-// at the first "REM", "EQD" or "QNN". Every byte that can begin one of
-// them (G, R, E, Q) is visited in order, sixteen bytes a step.
-struct Groups {
-  int gf = -1;
-  int ga[6] = {-1, -1, -1, -1, -1, -1};
-  int gd[6] = {-1, -1, -1, -1, -1, -1};
-  std::size_t size = 0;  // of the section, up to its end marker
-
-  Groups(const char* s, std::size_t n) {
-    size = n;
-    for (std::size_t base = 0; base < n; base += 16) {
-      unsigned mask = 0;
-#if WEATHEROBS_SSE2
-      if (n - base >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + base));
-        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('G')), _mm_cmpeq_epi8(v, _mm_set1_epi8('R'))),
-                                         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('E')), _mm_cmpeq_epi8(v, _mm_set1_epi8('Q'))));
-        mask = unsigned(_mm_movemask_epi8(any));
-      } else
-#endif
-      {
-        const std::size_t end = std::min(n, base + 16);
-        for (std::size_t i = base; i < end; ++i) {
-          const char c = s[i];
-          if (c == 'G' || c == 'R' || c == 'E' || c == 'Q') mask |= 1u << (i - base);
-        }
-      }
-      for (; mask != 0; mask &= mask - 1) {
-        const std::size_t p = base + std::size_t(__builtin_ctz(mask));
-        if (n - p < 3) return;
-        const char a = s[p], b = s[p + 1], c = s[p + 2];
-        if (a == 'G') {
-          if (b == 'F' && c == '1') {
-            if (gf < 0) gf = int(p + 3);
-          } else if ((b == 'A' || b == 'D') && c >= '1' && c <= '6') {
-            int& at = (b == 'A' ? ga : gd)[c - '1'];
-            if (at < 0) at = int(p + 3);
-          }
-        } else if ((a == 'R' && b == 'E' && c == 'M') || (a == 'E' && b == 'Q' && c == 'D') ||
-                   (a == 'Q' && b == 'N' && c == 'N')) {
-          size = p;
-          return;
-        }
-      }
-    }
-  }
-
-  // Whether a group found at `at` holds `length` characters in the section.
-  bool whole(int at, std::size_t length) const { return at >= 0 && std::size_t(at) + length <= size; }
-};
 
 }  // namespace
 
@@ -137,11 +88,11 @@ namespace {
 
 template <bool kCovers>
 bool readFixedPart(std::string_view line, Report& report) {
-  if (line.size() < 105) return false;
+  if (line.size() < kFixedPart) return false;
   const char* const s = line.data();
   // YYYYMMDD and HHMM
-  const std::uint64_t date = word8(s + 15);
-  const std::uint32_t time = word4(s + 23);
+  const std::uint64_t date = word8(s + kDate.offset());
+  const std::uint32_t time = word4(s + kTime.offset());
   if (!allDigitBytes(date) || !allDigitBytes(time)) return false;
   std::uint64_t pairs = date & 0x0F0F0F0F0F0F0F0Fu;
   pairs = (pairs * 10 + (pairs >> 8)) & 0x00FF00FF00FF00FFu;  // 20 20 MM DD, a pair in each 16 bits
@@ -151,25 +102,25 @@ bool readFixedPart(std::string_view line, Report& report) {
   clock = (clock * 10 + (clock >> 8)) & 0x00FF00FFu;
   const int hour = int(clock & 0xFF), minute = int(clock >> 16);
   if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || day > daysInMonth(year, month)) return false;
-  const int degrees = digitsValue(std::string_view(s + 60, 3)), speed = digits4At(s + 65), ceiling = digitsValue(std::string_view(s + 70, 5)),
-            tenths = digits4At(s + 88);
-  const char sign = s[87];
+  const int degrees = digitsValue(kDirection.of(line)), speed = digits4At(s + kSpeed.offset()),
+            ceiling = digitsValue(kCeiling.of(line)), tenths = digits4At(s + kTemperatureDigits.offset());
+  const char sign = s[kTemperatureSign.offset()];
   if (degrees < 0 || speed < 0 || ceiling < 0 || tenths < 0 || (sign != '+' && sign != '-')) return false;
 
   // A routine report at once; any other type by the rule.
-  report.typeNotUsed = std::memcmp(s + 41, "FM-15", 5) != 0 && isTypeNeverUsed(std::string_view(s + 41, 5));
-  report.station = stationOf(std::string_view(s + 4, 6), std::string_view(s + 10, 5));
+  report.typeNotUsed = std::memcmp(s + kReportType.offset(), "FM-15", 5) != 0 && isTypeNeverUsed(kReportType.of(line));
+  report.station = stationOf(kUsaf.of(line), kWban.of(line));
   HourFields& f = report.fields;
   f = HourFields{};
 
   // Plain integers until the end: an optional built in parts and read
   // whole stalls the store buffer.
-  const char windType = s[64];
+  const char windType = s[kWindType.offset()];
   int knots = NONE, direction = NONE;
-  if (speed != 9999 && !isBadQuality(s[69])) knots = fast_isd::knotsOfTenths(speed);
+  if (speed != 9999 && !isBadQuality(s[kSpeedQuality.offset()])) knots = fast_isd::knotsOfTenths(speed);
   const bool noWind = windType == 'C' && speed == 9999;  // not observed, not a calm
   const bool variable = windType == 'V' || degrees == 999;
-  if (!variable && !isBadQuality(s[63]) && !noWind) direction = fast_isd::directionCodeOf(degrees);
+  if (!variable && !isBadQuality(s[kDirectionQuality.offset()]) && !noWind) direction = fast_isd::directionCodeOf(degrees);
   // The source's own wind, as decodeIsdValues keeps it.
   if (direction != NONE) f.source.degrees = degrees;
   if (knots != NONE) f.source.speed = Decimal{speed, 1, false};
@@ -180,16 +131,16 @@ bool readFixedPart(std::string_view line, Report& report) {
   if (direction != NONE) f.windDirection = direction;
   f.variableWind = variable && knots > 0;
 
-  if (ceiling != 99999 && !isBadQuality(s[75])) {
+  if (ceiling != 99999 && !isBadQuality(s[kCeilingQuality.offset()])) {
     if (ceiling == 22000) f.ceiling = Ceiling{Ceiling::Unlimited, 0};
     else if (const int h = fast_isd::hundredsOfFeetOf(ceiling); h != NONE) f.ceiling = Ceiling{Ceiling::Height, h};
   }
-  if (tenths != 9999 && !isBadQuality(s[92]))
+  if (tenths != 9999 && !isBadQuality(s[kTemperatureQuality.offset()]))
     if (const int t = fast_isd::fahrenheitOfTenths(sign == '-' ? -tenths : tenths); t != NONE) f.temperature = t;
 
-  if (kCovers && line.size() >= 108 && s[105] == 'A' && s[106] == 'D' && s[107] == 'D') {
-    const char* const section = s + 108;
-    const Groups g(section, line.size() - 108);
+  if (kCovers && line.size() >= kAdditionalMarker.last && kAdditionalMarker.of(line) == "ADD") {
+    const char* const section = s + kAdditionalMarker.last;
+    const IsdSectionGroups g(section, line.size() - kAdditionalMarker.last);
     // The rule of the total cover, on the fixed-width groups: GF1's total
     // coverage when usable, else the largest usable GA layer, else the
     // largest usable GD summation state.
