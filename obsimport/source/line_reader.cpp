@@ -27,8 +27,7 @@ bool LineReader::refill() {
 }
 
 // A line is too long when what it holds, without its LF or CR LF, is over
-// MAX_LINE bytes, wherever it falls in the buffer: so once MAX_LINE + 2
-// bytes hold no LF, the line is too long whatever follows.
+// MAX_LINE bytes, wherever it falls in the buffer (line_cut.h).
 bool LineReader::next(std::string_view& line) {
   tooLong_ = false;
   std::size_t scanned = 0;  // bytes after begin_ searched already
@@ -40,7 +39,7 @@ bool LineReader::next(std::string_view& line) {
       return lineOf(base, length, line);
     }
     scanned = end_ - begin_;
-    if (scanned >= MAX_LINE + 2) return takeLongLine(line);
+    if (scanned >= kLongLineSpan) return takeLongLine(line);
     if (!refill()) {
       // A failed input gives no cut-off last line.
       if (end_ == begin_ || input_.failed()) return false;
@@ -67,12 +66,9 @@ void LineReader::skipLines(std::size_t bytes, long lines) {
 }
 
 bool LineReader::lineOf(const char* base, std::size_t length, std::string_view& line) {
-  if (length > 0 && base[length - 1] == '\r') --length;
-  if (length > MAX_LINE) {
-    tooLong_ = true;
-    length = MAX_LINE;
-  }
-  line = std::string_view(base, length);
+  const CutLine cut = cutLine(base, length);
+  tooLong_ = cut.tooLong;
+  line = std::string_view(base, cut.tooLong ? MAX_LINE : cut.length);
   ++lineNumber_;
   return true;
 }

@@ -1,5 +1,6 @@
-// The lines of an input in a bounded buffer: a line end is LF, a CR before
-// it is dropped; a line that holds more than MAX_LINE bytes keeps its first
+// The lines of an input in a bounded buffer, cut by the rule of line_cut.h:
+// a line end is LF, a CR before it is dropped; a line that holds more than
+// MAX_LINE bytes keeps its first
 // MAX_LINE bytes and is marked, and the rest of it is passed over, so memory
 // does not grow with the input.
 #pragma once
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "obsimport/source/input_stream.h"
+#include "obsimport/source/line_cut.h"
 
 namespace obsimport {
 
@@ -28,7 +30,7 @@ class LineReader {
   // Passes over the first `bytes` of bufferedLines(), `lines` whole lines.
   void skipLines(std::size_t bytes, long lines);
 
-  static constexpr std::size_t MAX_LINE = 1 << 20;
+  static constexpr std::size_t MAX_LINE = kMaxLine;
 
  private:
   bool refill();

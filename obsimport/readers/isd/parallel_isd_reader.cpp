@@ -11,16 +11,13 @@
 #include <system_error>
 
 #include "obsimport/readers/isd/fast_isd_line.h"
+#include "obsimport/source/line_cut.h"
 #include "obsimport/source/line_reader.h"
 
 namespace obsimport {
 
 namespace {
 
-constexpr std::uint64_t kMaxLine = LineReader::MAX_LINE;
-// A line of more than MAX_LINE bytes may still end in CR LF: once this many
-// bytes hold no LF, the line is too long whatever follows.
-constexpr std::uint64_t kLongLineSpan = kMaxLine + 2;
 constexpr std::uint64_t kReadOn = 4u << 10;  // read past a block for its last line
 constexpr unsigned kMostThreads = 16;
 constexpr std::size_t kAlignment = 4096;
@@ -190,14 +187,15 @@ void ParallelIsdReader::decode(std::uint64_t index, DecodedBlock& block, std::ve
       // A failed read gives no cut-off line.
       if (!readTo(std::min(limit, scanned + kReadOn))) return;
     }
-    std::uint64_t length = (found ? lf : scanned) - line;
+    // A line with no LF within the span is too long, whatever follows.
     const bool complete = found || scanned >= fileEnd;
-    if (complete && length > 0 && *at(line + length - 1) == '\r') --length;
+    const CutLine cut = cutLine(at(line), std::size_t((found ? lf : scanned) - line));
+    const std::uint64_t length = cut.length;
     const std::uint32_t number = block.lines++;
     DecodedLine& d = block.reports.emplace_back();
     d.line = number;
     bool kept = true;
-    if (!complete || length > kMaxLine) {
+    if (!complete || cut.tooLong) {
       d.report.kind = PreparedReport::Kind::Unreadable;
       d.report.reason = "longer than 1 MiB";
     } else {
