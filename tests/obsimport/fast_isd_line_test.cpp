@@ -7,6 +7,7 @@
 // so must every wind code at the edges of the rules. A line of the usual
 // shape must never be declined.
 #include "obsimport/readers/isd/fast_isd_line.h"
+#include "obsimport/readers/isd/isd_integers.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +21,21 @@
 namespace obsimport {
 namespace {
 
-int orNone(const std::optional<int>& v) { return v ? *v : fast_isd::NONE; }
+int orNone(const std::optional<int>& v) { return v ? *v : isd_integers::NONE; }
 
 TEST(FastIsdLineTest, EachConversionIsItsRuleForEveryValueOfItsField) {
   for (int tenths = 0; tenths <= 9999; ++tenths)
-    ASSERT_EQ(fast_isd::knotsOfTenths(tenths), orNone(knotsFrom(Decimal{tenths, 1, false}, SpeedUnit::MetresPerSecond)))
+    ASSERT_EQ(isd_integers::knotsOfTenths(tenths), orNone(knotsFrom(Decimal{tenths, 1, false}, SpeedUnit::MetresPerSecond)))
         << tenths;
   for (int degrees = 0; degrees <= 999; ++degrees)
-    ASSERT_EQ(fast_isd::directionCodeOf(degrees), orNone(directionCode(Decimal::whole(degrees)))) << degrees;
+    ASSERT_EQ(isd_integers::directionCodeOf(degrees), orNone(directionCode(Decimal::whole(degrees)))) << degrees;
   for (int metres = 0; metres <= 99999; ++metres) {
     const Ceiling c = ceilingFrom(Decimal::whole(metres), LengthUnit::Metres);
-    ASSERT_EQ(fast_isd::hundredsOfFeetOf(metres), c.kind == Ceiling::Height ? c.hundredsOfFeet : fast_isd::NONE)
+    ASSERT_EQ(isd_integers::hundredsOfFeetOf(metres), c.kind == Ceiling::Height ? c.hundredsOfFeet : isd_integers::NONE)
         << metres;
   }
   for (int tenths = -9999; tenths <= 9999; ++tenths)
-    ASSERT_EQ(fast_isd::fahrenheitOfTenths(tenths), orNone(fahrenheitFrom(Decimal{tenths, 1, false}, TemperatureUnit::Celsius)))
+    ASSERT_EQ(isd_integers::fahrenheitOfTenths(tenths), orNone(fahrenheitFrom(Decimal{tenths, 1, false}, TemperatureUnit::Celsius)))
         << tenths;
 }
 

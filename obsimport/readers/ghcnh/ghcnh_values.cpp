@@ -1,14 +1,14 @@
 #include "obsimport/readers/ghcnh/ghcnh_values.h"
 
 #include "obsimport/report/decimal.h"
-#include "obsimport/readers/isd/fast_isd_line.h"
+#include "obsimport/readers/isd/isd_integers.h"
 #include "obsimport/source/text.h"
 
 namespace obsimport {
 
 namespace {
 std::optional<int> orMissing(int v) {
-  return v == fast_isd::NONE ? std::nullopt : std::optional<int>(v);
+  return v == isd_integers::NONE ? std::nullopt : std::optional<int>(v);
 }
 }  // namespace
 
@@ -41,7 +41,7 @@ std::optional<Decimal> ghcnhDecimal(const GhcnhNumber& n) {
 
 std::optional<int> ghcnhKnots(const GhcnhNumber& n) {
   const int t = n.tenths;
-  if (n.usual && t >= 0 && t <= 9999) return orMissing(fast_isd::knotsOfTenths(t));
+  if (n.usual && t >= 0 && t <= 9999) return orMissing(isd_integers::knotsOfTenths(t));
   const auto d = parseDecimal(n.text);
   return d ? knotsFrom(*d, SpeedUnit::MetresPerSecond) : std::nullopt;
 }
@@ -49,7 +49,7 @@ std::optional<int> ghcnhKnots(const GhcnhNumber& n) {
 std::optional<int> ghcnhDirection(const GhcnhNumber& n) {
   const int t = n.tenths;
   if (n.usual && t >= 0 && t <= 9990 && t % 10 == 0)
-    return orMissing(fast_isd::directionCodeOf(t / 10));
+    return orMissing(isd_integers::directionCodeOf(t / 10));
   const auto d = parseDecimal(n.text);
   return d ? directionCode(*d) : std::nullopt;
 }
@@ -68,7 +68,7 @@ bool isGhcnh999(const GhcnhNumber& n) {
 std::optional<int> ghcnhFahrenheit(std::string_view text) {
   int t;
   if (ghcnhTenths(text, t) && t >= -9999 && t <= 9999)
-    return orMissing(fast_isd::fahrenheitOfTenths(t));
+    return orMissing(isd_integers::fahrenheitOfTenths(t));
   const auto d = parseDecimal(text);
   return d ? fahrenheitFrom(*d, TemperatureUnit::Celsius) : std::nullopt;
 }
@@ -77,8 +77,8 @@ Ceiling ghcnhHeight(std::string_view text, bool unlimited) {
   int t;
   if (ghcnhTenths(text, t) && t >= 0 && t <= 999990 && t % 10 == 0) {
     if (unlimited && t == 220000) return Ceiling{Ceiling::Unlimited, 0};
-    const int hundreds = fast_isd::hundredsOfFeetOf(t / 10);
-    return hundreds == fast_isd::NONE ? Ceiling{} : Ceiling{Ceiling::Height, hundreds};
+    const int hundreds = isd_integers::hundredsOfFeetOf(t / 10);
+    return hundreds == isd_integers::NONE ? Ceiling{} : Ceiling{Ceiling::Height, hundreds};
   }
   const auto d = parseDecimal(text);
   if (!d) return {};

@@ -17,39 +17,10 @@
 
 namespace obsimport {
 
-namespace fast_isd {
-
-// knots = tenths / 10 / 0.51444, half up: (2n + d) / 2d with n = tenths *
-// 100000 and d = 514440
-int knotsOfTenths(int tenths) {
-  const int knots = int((std::int64_t(tenths) * 200000 + 514440) / 1028880);
-  return knots > 999 ? NONE : knots;
-}
-
-int directionCodeOf(int degrees) {
-  if (degrees < 0 || degrees > 360) return NONE;
-  const int code = int(unsigned(degrees + 5) / 10u);
-  return code == 0 ? 36 : code;
-}
-
-// metres * 100 / 3048, half up
-int hundredsOfFeetOf(int metres) {
-  const int hundreds = int((std::int64_t(metres) * 200 + 3048) / 6096);
-  return hundreds > 999 ? NONE : hundreds;
-}
-
-// (9 t + 1600) / 50, half away from zero
-int fahrenheitOfTenths(int tenths) {
-  const int n = 9 * tenths + 1600;
-  const int f = n < 0 ? -int(unsigned(-2 * n + 50) / 100u) : int(unsigned(2 * n + 50) / 100u);
-  return f < -99 || f > 999 ? NONE : f;
-}
-
-}  // namespace fast_isd
 
 namespace {
 
-using fast_isd::NONE;
+using isd_integers::NONE;
 using namespace isd_layout;
 
 // Eight or four characters as one little-endian word, each byte checked
@@ -86,6 +57,25 @@ using recio::bytes::allDigitBytes;
 
 namespace {
 
+// The cover groups of a line's additional data section, as the cover rule
+// asks for them: a group's fixed-width codes read where the scanner found it.
+struct SectionCovers {
+  const char* section;
+  const IsdSectionGroups& g;
+  int total() const { return g.whole(g.gf, 5) ? usableOktasCode(section + g.gf, section[g.gf + 4]) : -1; }
+  int opaque() const {
+    return g.whole(g.gf, 5) ? usableOktasCode(section + g.gf + 2, section[g.gf + 4]) : -1;
+  }
+  int layer(int i) const {
+    const int at = g.ga[i];
+    return g.whole(at, 3) ? usableOktasCode(section + at, section[at + 2]) : -1;
+  }
+  int summation(int i) const {
+    const int at = g.gd[i];
+    return g.whole(at, 4) ? usableSummationOktas(std::string_view(section + at, 1), section[at + 3]) : -1;
+  }
+};
+
 template <bool kCovers>
 bool readFixedPart(std::string_view line, Report& report) {
   if (line.size() < kFixedPart) return false;
@@ -113,55 +103,15 @@ bool readFixedPart(std::string_view line, Report& report) {
   HourFields& f = report.fields;
   f = HourFields{};
 
-  // Plain integers until the end: an optional built in parts and read
-  // whole stalls the store buffer.
-  const char windType = s[kWindType.offset()];
-  int knots = NONE, direction = NONE;
-  if (speed != 9999 && !isBadQuality(s[kSpeedQuality.offset()])) knots = fast_isd::knotsOfTenths(speed);
-  const bool noWind = windType == 'C' && speed == 9999;  // not observed, not a calm
-  const bool variable = windType == 'V' || degrees == 999;
-  if (!variable && !isBadQuality(s[kDirectionQuality.offset()]) && !noWind) direction = fast_isd::directionCodeOf(degrees);
-  // The source's own wind, as decodeIsdValues keeps it.
-  if (direction != NONE) f.source.degrees = degrees;
-  if (knots != NONE) f.source.speed = Decimal{speed, 1, false};
-  f.source.calm = windType == 'C' && knots != NONE;
-  f.source.variable = variable;
-  if (knots == 0) direction = 0;  // a calm, whatever the source says
-  if (knots != NONE) f.windSpeed = knots;
-  if (direction != NONE) f.windDirection = direction;
-  f.variableWind = variable && knots > 0;
-
-  if (ceiling != 99999 && !isBadQuality(s[kCeilingQuality.offset()])) {
-    if (ceiling == 22000) f.ceiling = Ceiling{Ceiling::Unlimited, 0};
-    else if (const int h = fast_isd::hundredsOfFeetOf(ceiling); h != NONE) f.ceiling = Ceiling{Ceiling::Height, h};
-  }
-  if (tenths != 9999 && !isBadQuality(s[kTemperatureQuality.offset()]))
-    if (const int t = fast_isd::fahrenheitOfTenths(sign == '-' ? -tenths : tenths); t != NONE) f.temperature = t;
+  decodeIsdFixed({degrees, speed, ceiling, sign == '-' ? -tenths : tenths, s[kDirectionQuality.offset()],
+                  s[kWindType.offset()], s[kSpeedQuality.offset()], s[kCeilingQuality.offset()],
+                  s[kTemperatureQuality.offset()]},
+                 f);
 
   if (kCovers && line.size() >= kAdditionalMarker.last && kAdditionalMarker.of(line) == "ADD") {
     const char* const section = s + kAdditionalMarker.last;
     const IsdSectionGroups g(section, line.size() - kAdditionalMarker.last);
-    // The rule of the total cover, on the fixed-width groups: GF1's total
-    // coverage when usable, else the largest usable GA layer, else the
-    // largest usable GD summation state.
-    int largest = -1;
-    if (g.whole(g.gf, 5)) {
-      const char* gf = section + g.gf;
-      largest = usableOktasCode(gf, gf[4]);
-      if (const int opaque = usableOktasCode(gf + 2, gf[4]); opaque >= 0) f.opaqueCover = tenthsFromOktas(opaque);
-    }
-    if (largest < 0) {
-      for (int at : g.ga)
-        if (g.whole(at, 3)) largest = std::max(largest, usableOktasCode(section + at, section[at + 2]));
-    }
-    if (largest < 0) {
-      for (int at : g.gd) {
-        if (!g.whole(at, 4) || isBadQuality(section[at + 3])) continue;
-        if (const std::optional<int> oktas = oktasFromSummation(digitsValue(std::string_view(section + at, 1))))
-          largest = std::max(largest, *oktas);
-      }
-    }
-    if (largest >= 0) f.totalCover = tenthsFromOktas(largest);
+    decodeIsdCovers(SectionCovers{section, g}, f);
   }
   // Part by part: a whole calendar time built on the stack and read back
   // at once would stall on its narrower stores.

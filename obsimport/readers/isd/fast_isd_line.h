@@ -2,10 +2,12 @@
 // readIsdLine for the lines it can vouch for. It gives the same report as
 // readIsdLine, or declines (false) and leaves the line to it: a line
 // shorter than the fixed part, an invalid date and time, a wind, ceiling or
-// temperature field that is not digits. The conversions are the rules'
-// own, restated in integer arithmetic on the values a fixed-width field can
-// hold; a test holds each to its rule for every one of those values, and
-// another holds whole lines to readIsdLine.
+// temperature field that is not digits. The two readers differ only in how
+// they read the bytes: the columns (isd_layout.h), the additional section's
+// scanner (additional_section.h) and the decoding of the values
+// (decodeIsdFixed and decodeIsdCovers in isd_values.h, on the integer
+// conversions of isd_integers.h) are the same; a test holds whole lines to
+// readIsdLine.
 #pragma once
 
 #include <string_view>
@@ -25,14 +27,4 @@ LineResult readIsdLineFastFirst(std::string_view line, Report& report);
 bool readIsdLineFastWind(std::string_view line, Report& report);
 LineResult readIsdLineFastWindFirst(std::string_view line, Report& report);
 
-namespace fast_isd {
-
-inline constexpr int NONE = -1000;  // a value the rule leaves missing
-
-int knotsOfTenths(int tenthsOfMetresPerSecond);  // 0-9999
-int directionCodeOf(int degrees);                // 0-999
-int hundredsOfFeetOf(int metres);                // 0-99999
-int fahrenheitOfTenths(int tenthsOfCelsius);     // -9999 to 9999
-
-}  // namespace fast_isd
 }  // namespace obsimport

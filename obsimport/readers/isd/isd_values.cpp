@@ -8,31 +8,26 @@ namespace obsimport {
 
 namespace {
 
-bool isCode(std::string_view text, char code) { return text.size() == 1 && text[0] == code; }
+// The one character of a code, or none (no code says anything then).
+char codeOf(std::string_view text) { return text.size() == 1 ? text[0] : '\0'; }
 
-// The tenths of one cover value when it is usable: present, of good
-// quality, and a known code (the codes 10 and 99 are not).
-std::optional<int> usableOktas(const CoverValue& v) {
-  if (v.code.size() != 2 || v.quality.size() != 1) return std::nullopt;
-  const int code = usableOktasCode(v.code.data(), v.quality[0]);
-  if (code < 0) return std::nullopt;
-  return code;
+// The usable oktas code of one cover value: present, of good quality, and a
+// known code (the codes 10 and 99 are not); -1 otherwise.
+int usableOktasCodeOf(const CoverValue& v) {
+  return v.code.size() == 2 && v.quality.size() == 1 ? usableOktasCode(v.code.data(), v.quality[0]) : -1;
 }
 
-std::optional<int> totalCoverOf(const IsdValues& v) {
-  if (const auto oktas = usableOktas(v.totalCoverage)) return tenthsFromOktas(*oktas);
-  int largest = -1;
-  for (const CoverValue& layer : v.layers)
-    if (const auto oktas = usableOktas(layer)) largest = std::max(largest, *oktas);
-  if (largest < 0) {
-    for (const CoverValue& s : v.summations) {
-      if (s.code.size() != 1 || s.quality.size() != 1 || isBadQuality(s.quality)) continue;
-      if (const auto oktas = oktasFromSummation(digitsValue(s.code))) largest = std::max(largest, *oktas);
-    }
+// The cover groups of the values, as the cover rule asks for them.
+struct ValueCovers {
+  const IsdValues& v;
+  int total() const { return usableOktasCodeOf(v.totalCoverage); }
+  int opaque() const { return usableOktasCodeOf(v.opaqueCoverage); }
+  int layer(int i) const { return usableOktasCodeOf(v.layers[i]); }
+  int summation(int i) const {
+    const CoverValue& s = v.summations[i];
+    return s.code.size() == 1 && s.quality.size() == 1 ? usableSummationOktas(s.code, s.quality[0]) : -1;
   }
-  if (largest < 0) return std::nullopt;
-  return tenthsFromOktas(largest);
-}
+};
 
 }  // namespace
 
@@ -67,36 +62,12 @@ const char* decodeIsdValues(const IsdValues& v, Report& report) {
   report.station = stationOf(v.usaf, v.wban);
   HourFields& f = report.fields;
   f = HourFields{};
+  decodeIsdFixed({degrees, speed, ceiling, v.temperature[0] == '-' ? -tenths : tenths,
+                  codeOf(v.directionQuality), codeOf(v.windType), codeOf(v.speedQuality),
+                  codeOf(v.ceilingQuality), codeOf(v.temperatureQuality)},
+                 f);
 
-  const bool calmType = isCode(v.windType, 'C');
-  std::optional<int> knots;
-  if (speed != 9999 && !isBadQuality(v.speedQuality)) knots = knotsFrom(Decimal{speed, 1, false}, SpeedUnit::MetresPerSecond);
-  // Type V, or direction 999 with a speed: the direction varies (a calm
-  // when the speed is 0 knots, nothing when the speed is missing).
-  const bool variable = isCode(v.windType, 'V') || degrees == 999;
-  if (variable) {
-    setVariableWind(f, knots);
-  } else {
-    std::optional<int> direction;
-    const bool noWind = calmType && speed == 9999;  // not observed, not a calm
-    if (!isBadQuality(v.directionQuality) && !noWind)
-      direction = directionCode(Decimal::whole(degrees));
-    setWind(f, direction, knots);
-    if (direction) f.source.degrees = degrees;
-  }
-  // The source's own wind: tenths of m/s, whole degrees.
-  if (knots) f.source.speed = Decimal{speed, 1, false};
-  f.source.calm = calmType && knots;
-  f.source.variable = variable;
-
-  if (ceiling != 99999 && !isBadQuality(v.ceilingQuality))
-    f.ceiling = ceiling == 22000 ? Ceiling{Ceiling::Unlimited, 0} : ceilingFrom(Decimal::whole(ceiling), LengthUnit::Metres);
-
-  if (tenths != 9999 && !isBadQuality(v.temperatureQuality))
-    f.temperature = fahrenheitFrom(Decimal{v.temperature[0] == '-' ? -tenths : tenths, 1, false}, TemperatureUnit::Celsius);
-
-  f.totalCover = totalCoverOf(v);
-  if (const auto oktas = usableOktas(v.opaqueCoverage)) f.opaqueCover = tenthsFromOktas(*oktas);
+  decodeIsdCovers(ValueCovers{v}, f);
   return nullptr;
 }
 

@@ -3,9 +3,12 @@
 // The readers cut the texts out of their lines; this file knows the codes.
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
+#include "obsimport/readers/isd/isd_integers.h"
 #include "obsimport/report/report.h"
+#include "obsimport/report/rules.h"
 #include "obsimport/source/text.h"
 
 namespace obsimport {
@@ -40,6 +43,72 @@ inline int usableOktasCode(const char* code, char quality) {
   if (isBadQuality(quality)) return -1;
   const int v = digitsValue(std::string_view(code, 2));
   return v <= 9 ? v : -1;
+}
+
+// The values of a report's fixed part as integers, however a reader read
+// them: degrees (999 variable), tenths of a metre a second (9999 missing),
+// metres of ceiling (22000 unlimited, 99999 missing), tenths of a degree C
+// with their sign (9999 missing either way), and the codes beside them.
+struct IsdFixedValues {
+  int degrees, speed, ceiling, tenths;
+  char directionQuality, windType, speedQuality, ceilingQuality, temperatureQuality;
+};
+
+// The wind, ceiling and temperature of a report's fields (cleared before)
+// under the rules, in the integer conversions: the one decoding of the
+// fixed part for both line readers and the global-hourly CSV. Type V, or
+// direction 999 with a speed, is a variable wind (a calm when the speed is
+// 0 knots); type C with speed 9999 is not observed, not a calm; a speed of
+// 0 knots is a calm whatever the direction says. Plain integers until the
+// end: an optional built in parts and read whole stalls the store buffer.
+[[gnu::always_inline]] inline void decodeIsdFixed(const IsdFixedValues& v, HourFields& f) {
+  using isd_integers::NONE;
+  int knots = NONE, direction = NONE;
+  if (v.speed != 9999 && !isBadQuality(v.speedQuality)) knots = isd_integers::knotsOfTenths(v.speed);
+  const bool noWind = v.windType == 'C' && v.speed == 9999;
+  const bool variable = v.windType == 'V' || v.degrees == 999;
+  if (!variable && !isBadQuality(v.directionQuality) && !noWind)
+    direction = isd_integers::directionCodeOf(v.degrees);
+  // The source's own wind: tenths of m/s, whole degrees.
+  if (direction != NONE) f.source.degrees = v.degrees;
+  if (knots != NONE) f.source.speed = Decimal{v.speed, 1, false};
+  f.source.calm = v.windType == 'C' && knots != NONE;
+  f.source.variable = variable;
+  if (knots == 0) direction = 0;
+  if (knots != NONE) f.windSpeed = knots;
+  if (direction != NONE) f.windDirection = direction;
+  f.variableWind = variable && knots > 0;
+
+  if (v.ceiling != 99999 && !isBadQuality(v.ceilingQuality)) {
+    if (v.ceiling == 22000) f.ceiling = Ceiling{Ceiling::Unlimited, 0};
+    else if (const int h = isd_integers::hundredsOfFeetOf(v.ceiling); h != NONE)
+      f.ceiling = Ceiling{Ceiling::Height, h};
+  }
+  if (v.tenths != 9999 && v.tenths != -9999 && !isBadQuality(v.temperatureQuality))
+    if (const int t = isd_integers::fahrenheitOfTenths(v.tenths); t != NONE) f.temperature = t;
+}
+
+// The oktas of a summation state with its quality code; -1 when not usable.
+inline int usableSummationOktas(std::string_view code, char quality) {
+  if (isBadQuality(quality)) return -1;
+  const std::optional<int> oktas = oktasFromSummation(digitsValue(code));
+  return oktas ? *oktas : -1;
+}
+
+// The covers: the total GF1's total coverage when usable, else the largest
+// usable GA layer, else the largest usable GD summation state; the opaque
+// GF1's opaque coverage. `groups` gives the usable oktas code of each group
+// (-1 where it is absent, cut short or not usable), asked only as the rule
+// needs it: total(), opaque(), layer(i) and summation(i) for i of 0-5.
+template <class Groups>
+[[gnu::always_inline]] inline void decodeIsdCovers(const Groups& groups, HourFields& f) {
+  int largest = groups.total();
+  if (largest < 0)
+    for (int i = 0; i < 6; ++i) largest = std::max(largest, groups.layer(i));
+  if (largest < 0)
+    for (int i = 0; i < 6; ++i) largest = std::max(largest, groups.summation(i));
+  if (largest >= 0) f.totalCover = tenthsFromOktas(largest);
+  if (const int opaque = groups.opaque(); opaque >= 0) f.opaqueCover = tenthsFromOktas(opaque);
 }
 
 // The station of a report: the WBAN id when it is not 99999, else the first
