@@ -3,7 +3,7 @@
 
 Between programs: the record layer includes nothing of the programs; wfdist
 and sfobex stand on it alone; windrose on wfdist; obsimport on the record
-layer's headers; windclim on all of them. Within obsimport and windclim, each
+layer's headers; windclim on wfdist, windrose and obsimport. Within obsimport and windclim, each
 folder is a stage on a floor, and a file includes only its own stage and the
 floors below it.
 
@@ -20,7 +20,7 @@ PROGRAMS = {
     "sfobex": {"recio", "sfobex"},
     "windrose": {"recio", "wfdist", "windrose"},
     "obsimport": {"recio", "obsimport"},
-    "windclim": {"recio", "wfdist", "sfobex", "windrose", "obsimport", "windclim"},
+    "windclim": {"recio", "wfdist", "windrose", "obsimport", "windclim"},
 }
 
 # The stages of a program and their floors, lowest first.

@@ -4,7 +4,7 @@
 
 #include "recio/card.h"
 #include "recio/column_plan.h"
-#include "sfobex/compressed_record.h"
+#include "recio/compressed_layout.h"
 #include "windclim/inputs/record_hour.h"
 
 namespace windclim {
@@ -13,7 +13,7 @@ namespace layout_detail {
 // Station, year, month, day and hour, then the ceiling, the direction and
 // the speed (two single columns on the card).
 inline constexpr recio::ColumnPlan kCard = recio::planOf(recio::kCardWriteFormat);
-inline constexpr recio::ColumnPlan kRecord = recio::planOf(sfobex::kCompressedRecordFormat);
+inline constexpr recio::ColumnPlan kRecord = recio::planOf(recio::kCompressedRecordFormat);
 static_assert(kCard.integerCount == 5 && kCard.text(2).offset == 40 && kCard.text(3).offset == 41);
 static_assert(kRecord.integerCount == 5 && kRecord.text(1).offset == 16);
 }  // namespace layout_detail
