@@ -131,6 +131,29 @@ struct Groups {
   bool whole(int at, std::size_t length) const { return at >= 0 && std::size_t(at) + length <= size; }
 };
 
+// Five digits at p; -1 when any is not a digit.
+[[gnu::always_inline]] inline int digits5At(const char* p) {
+  const int high = digits4At(p);
+  const unsigned last = recio::bytes::digitValue(p[4]);
+  return high < 0 || last > 9 ? -1 : high * 10 + int(last);
+}
+
+// stationOf on the ids of the fixed part (USAF at 4, WBAN at 10).
+[[gnu::always_inline]] inline int stationAt(const char* s) {
+  const int wban = digits5At(s + 10);
+  if (wban >= 0 && wban != 99999) return wban;
+  return digits5At(s + 4);
+}
+
+// The start of the day of the line read last on this thread (lines come
+// in order, so most share it): the date's eight digits as one word, never
+// 0 for a date of digits, and its midnight in seconds.
+struct LastDay {
+  std::uint64_t date = 0;
+  std::int64_t midnight = 0;
+};
+thread_local LastDay lastDay;
+
 }  // namespace
 
 namespace {
@@ -158,7 +181,7 @@ bool readFixedPart(std::string_view line, Report& report) {
 
   // A routine report at once; any other type by the rule.
   report.typeNotUsed = std::memcmp(s + 41, "FM-15", 5) != 0 && isTypeNeverUsed(std::string_view(s + 41, 5));
-  report.station = stationOf(std::string_view(s + 4, 6), std::string_view(s + 10, 5));
+  report.station = stationAt(s);
   HourFields& f = report.fields;
   f = HourFields{};
 
@@ -221,7 +244,9 @@ bool readFixedPart(std::string_view line, Report& report) {
   t.hour = hour;
   t.minute = minute;
   t.second = 0;
-  report.time = secondsOf(t);
+  // secondsOf(t), the day's start worked out once a day.
+  if (date != lastDay.date) lastDay = LastDay{date, secondsOf(CivilTime{year, month, day, 0, 0, 0})};
+  report.time = lastDay.midnight + hour * 3600 + minute * 60;
   return true;
 }
 
