@@ -176,7 +176,7 @@ Tally::WindCount Tally::windCountOf(const WindHour& hour) {
 
 void Tally::selectMonth(const HourTime& time) {
   const Selection& hours = selection_.hours;
-  selectedMonth_ = SelectedMonth{true, time.year, time.month, hours.climateYear(time), 0};
+  selectedMonth_ = SelectedMonth{true, time.year, time.month, hours.climateYear(time), 0, {}};
   HourTime t = time;
   for (std::int32_t h = 0; h <= 24; ++h) {
     t.hour = h;
@@ -188,6 +188,7 @@ void Tally::add(const WindHour& hour) {
   if (selection_.station && hour.station && *hour.station != *selection_.station) return;
   const HourTime& time = hour.time;
   std::int32_t year = 0;
+  std::int64_t** counts = nullptr;  // of the month's cache, for this hour
   if (time.hour >= 0 && time.hour <= 24) {
     if (!selectedMonth_.known || time.month != selectedMonth_.month ||
         time.year != selectedMonth_.year) {
@@ -195,6 +196,7 @@ void Tally::add(const WindHour& hour) {
     }
     if (!((selectedMonth_.selected >> time.hour) & 1u)) return;
     year = selectedMonth_.climateYear;
+    if (!keepSample_) counts = &selectedMonth_.counts[std::size_t(time.hour)];
   } else {
     if (!selection_.hours.selects(time)) return;
     year = selection_.hours.climateYear(time);
@@ -207,9 +209,14 @@ void Tally::add(const WindHour& hour) {
   if (hour.station) noteStation(*hour.station);
   const WindCount count = windCountOf(hour);
   noteCount(count);
+  if (counts && *counts) {
+    ++(*counts)[count.counter];
+    return;
+  }
   Accumulator& a = accumulatorOf(hour.time, year);
   grow(a, counterCount());
   ++a.counts[count.counter];
+  if (counts) *counts = a.counts.data();
 }
 
 Tally::Accumulator Tally::classified(const Accumulator& a) const {

@@ -10,6 +10,7 @@
 // classes at the end: the same table, and beside it each panel's sample.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -143,10 +144,14 @@ class Tally {
   // What the selection makes of the hours of one month, the choice of an
   // hour not depending on its day: the year the hours count in, and bit h
   // set when hour h (0 to 24) is chosen. Worked out when the month changes.
+  // Without keepSample it also keeps the counters of each hour's panel once
+  // found: they never grow then, and stay where they are when years_ moves
+  // its panels.
   struct SelectedMonth {
     bool known = false;
     std::int32_t year = 0, month = 0, climateYear = 0;
     std::uint32_t selected = 0;
+    std::array<std::int64_t*, 25> counts{};
   };
   void selectMonth(const HourTime& time);
   SelectedMonth selectedMonth_;
