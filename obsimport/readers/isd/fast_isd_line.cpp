@@ -145,11 +145,12 @@ struct Groups {
   return digits5At(s + 4);
 }
 
-// The start of the day of the line read last on this thread (lines come
-// in order, so most share it): the date's eight digits as one word, never
-// 0 for a date of digits, and its midnight in seconds.
+// The valid date read last on this thread (lines come in order, so most
+// share it): its eight digits as one word, never 0 for a date of digits,
+// the date, and its midnight in seconds.
 struct LastDay {
   std::uint64_t date = 0;
+  int year = 0, month = 0, day = 0;
   std::int64_t midnight = 0;
 };
 thread_local LastDay lastDay;
@@ -165,15 +166,21 @@ bool readFixedPart(std::string_view line, Report& report) {
   // YYYYMMDD and HHMM
   const std::uint64_t date = word8(s + 15);
   const std::uint32_t time = word4(s + 23);
-  if (!allDigitBytes(date) || !allDigitBytes(time)) return false;
-  std::uint64_t pairs = date & 0x0F0F0F0F0F0F0F0Fu;
-  pairs = (pairs * 10 + (pairs >> 8)) & 0x00FF00FF00FF00FFu;  // 20 20 MM DD, a pair in each 16 bits
-  const int year = int(pairs & 0xFF) * 100 + int((pairs >> 16) & 0xFF), month = int((pairs >> 32) & 0xFF),
-            day = int((pairs >> 48) & 0xFF);
+  if (!allDigitBytes(time)) return false;
+  if (date != lastDay.date) {  // a valid date read once
+    if (!allDigitBytes(date)) return false;
+    std::uint64_t pairs = date & 0x0F0F0F0F0F0F0F0Fu;
+    pairs = (pairs * 10 + (pairs >> 8)) & 0x00FF00FF00FF00FFu;  // 20 20 MM DD, a pair in each 16 bits
+    const int year = int(pairs & 0xFF) * 100 + int((pairs >> 16) & 0xFF), month = int((pairs >> 32) & 0xFF),
+              day = int((pairs >> 48) & 0xFF);
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return false;
+    lastDay = LastDay{date, year, month, day, secondsOf(CivilTime{year, month, day, 0, 0, 0})};
+  }
+  const int year = lastDay.year, month = lastDay.month, day = lastDay.day;
   std::uint32_t clock = time & 0x0F0F0F0Fu;
   clock = (clock * 10 + (clock >> 8)) & 0x00FF00FFu;
   const int hour = int(clock & 0xFF), minute = int(clock >> 16);
-  if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || day > daysInMonth(year, month)) return false;
+  if (hour > 23 || minute > 59) return false;
   const int degrees = digitsValue(std::string_view(s + 60, 3)), speed = digits4At(s + 65), ceiling = digitsValue(std::string_view(s + 70, 5)),
             tenths = digits4At(s + 88);
   const char sign = s[87];
@@ -245,7 +252,6 @@ bool readFixedPart(std::string_view line, Report& report) {
   t.minute = minute;
   t.second = 0;
   // secondsOf(t), the day's start worked out once a day.
-  if (date != lastDay.date) lastDay = LastDay{date, secondsOf(CivilTime{year, month, day, 0, 0, 0})};
   report.time = lastDay.midnight + hour * 3600 + minute * 60;
   return true;
 }
