@@ -50,7 +50,8 @@ bool prepareReport(const LineResult& line, Report& report, const Preparation& ho
     out.kind = Kind::TypeNotUsed;
     return true;
   }
-  const CivilTime hour = hourOf(report, out.hour);
+  // The calendar hour only when the year or the record needs it.
+  const CivilTime hour = how.year || how.record ? hourOf(report, out.hour) : CivilTime{};
   if (how.year && hour.year != *how.year) {
     out.kind = Kind::OutsideYear;
     return true;

@@ -153,5 +153,28 @@ TEST(FastIsdLineTest, ChangedLinesAreReadTheSameOrDeclined) {
   for (int i = 0; i < 300000 && !HasFailure(); ++i) expectSameReport(lines.changed(), false);
 }
 
+// The one-pass reader keeps the start of the day of its last line: lines
+// of one day, of the days around it, of a day met again and of a leap day
+// must be timed as the general reader times them, whatever the day before;
+// and the station is the WBAN number unless it is 99999 or not digits.
+TEST(FastIsdLineTest, DaysInTurnAndStationIdsAreReadAsTheGeneralReaderReadsThem) {
+  const std::string line = Lines(4).usual();
+  const char* const days[] = {"20200228", "20200228", "20200229", "20200301", "20200228",
+                              "19991231", "20000101", "20000101", "21000228", "21000301",
+                              "20200229", "00010101", "99991231", "20200229"};
+  for (const char* day : days)
+    for (const char* clock : {"0000", "2359", "1230", "0000"}) {
+      std::string l = line;
+      l.replace(15, 12, std::string(day) + clock);
+      expectSameReport(l, true);
+    }
+  for (const char* ids : {"72503014732", "72503099999", "99999999999", "7250309999A", "A2503099999",
+                          "72503 99999", "7250X999999", "00000000000", "72503199998"}) {
+    std::string l = line;
+    l.replace(4, 11, ids);
+    expectSameReport(l, false);
+  }
+}
+
 }  // namespace
 }  // namespace obsimport

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <numeric>
+#include <random>
 #include <vector>
 
+#include "windclim/tally/panels.h"
 #include "windclim/tally/sectors.h"
 #include "windclim/tally/selection.h"
 #include "windclim/tally/speed_classes.h"
@@ -309,7 +312,7 @@ namespace windclim {
 namespace {
 
 TEST(Sample, KeepsEachUsableHourByItsExactWindAndChangesNothingOfTheTable) {
-  const Speed tenths{25, 10, SpeedUnit::MetresPerSecond};  // 2.5 m/s
+  const Speed tenths{25, 10, SpeedUnit::MetresPerSecond};        // 2.5 m/s
   const Speed hundredths{250, 100, SpeedUnit::MetresPerSecond};  // the same, spelt otherwise
   std::vector<WindHour> hours{directional(360, true, kFiveKnots), directional(0, true, kFiveKnots),
                               directional(90, false, tenths), directional(90, false, hundredths),
@@ -345,6 +348,64 @@ TEST(Sample, KeepsEachUsableHourByItsExactWindAndChangesNothingOfTheTable) {
   EXPECT_EQ(w[1].hours, 2);
   EXPECT_EQ(w[2].degrees, 360);  // north, given as 0 and as 360
   EXPECT_EQ(w[2].hours, 2);
+}
+
+// The tally works out what the selection makes of a month once, when the
+// month changes: the hours it counts, their panels, years, first and last
+// hour and largest speed must be those of Selection::selects and
+// climateYear applied to each hour, for windows that wrap or not, every
+// panel kind, hours 0 to 24 and beyond, and months met in runs, again
+// later, and one hour at a time.
+TEST(Tally, CountsEachHourAsTheSelectionOfThatHourSays) {
+  std::mt19937 rng(7);
+  const auto below = [&](int n) { return std::int32_t(rng() % unsigned(n)); };
+  const char* const months[] = {"12-02", "03-05", "11-03", "06", "10-09"};
+  const char* const hours[] = {"22-04", "06-18", "00", "23-22"};
+  const Speed speeds[] = {
+      {25, 10, SpeedUnit::MetresPerSecond}, {3, 1, SpeedUnit::MetresPerSecond},
+      {30, 10, SpeedUnit::MetresPerSecond}, {7, 1, SpeedUnit::Knots},
+      {41, 10, SpeedUnit::MetresPerSecond}, {8, 1, SpeedUnit::KilometresPerHour}};
+  for (int round = 0; round < 300 && !HasFailure(); ++round) {
+    TableSelection selection;
+    if (below(2)) selection.hours.months = parseMonths(months[below(5)]);
+    if (below(2)) selection.hours.hours = parseHours(hours[below(4)]);
+    if (below(2)) selection.hours.years = parseYears(below(2) ? "2015-2016" : "2014");
+    const PanelBy by = PanelBy(below(5));
+    Selection rule = selection.hours;
+    if (by == PanelBy::Season) rule.decemberInNextYear = true;
+    Tally tally(shapeOf(16, Split::Proportional, by), selection);
+
+    std::map<std::string, std::int64_t> expected;
+    std::optional<std::int64_t> first, last;
+    std::optional<Speed> fastest;
+    HourTime time{2013, 1, 1, 0};
+    for (int i = 0; i < 400; ++i) {
+      if (below(4) == 0) time = {2013 + below(4), 1 + below(12), 1 + below(28), 0};  // a jump
+      time.hour = below(20) == 0 ? 25 + below(3) : below(25);
+      const Speed speed = speeds[below(6)];
+      tally.add(directional(10 * (1 + below(36)), true, speed, time));
+      if (!rule.selects(time)) continue;
+      const std::int32_t year = rule.climateYear(time);
+      ++expected[keyOf(by, slotOf(by, time, year))];
+      if (!first || time.ordinal() < *first) first = time.ordinal();
+      if (!last || time.ordinal() > *last) last = time.ordinal();
+      if (!fastest || compareSpeeds(speed, *fastest) > 0) fastest = speed;
+    }
+    const WindTable t = tally.finish();
+    std::map<std::string, std::int64_t> counted;
+    for (const PanelCounts& p : t.panels) {
+      if (p.hoursEighths() != 0) counted[p.key] = p.hoursEighths() / kEighths;
+    }
+    EXPECT_EQ(counted, expected) << round;
+    ASSERT_EQ(t.firstHour.has_value(), first.has_value()) << round;
+    if (!first) continue;
+    EXPECT_EQ(t.firstHour->ordinal(), *first) << round;
+    EXPECT_EQ(t.lastHour->ordinal(), *last) << round;
+    ASSERT_TRUE(t.maxSpeed) << round;
+    EXPECT_EQ(t.maxSpeed->count, fastest->count) << round;
+    EXPECT_EQ(t.maxSpeed->per, fastest->per) << round;
+    EXPECT_EQ(t.maxSpeed->unit, fastest->unit) << round;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,24 @@
 #include <algorithm>
 
 namespace windclim {
+namespace {
+
+bool withinLimits(const Speed& s) {
+  return s.count >= 0 && s.count <= kMaxSpeedCount && s.per >= 1 && s.per <= kMaxSpeedPer;
+}
+
+// compareSpeeds(a, b) > 0, at once for two speeds of one unit within the
+// limits of a speed: both products then fit 64 bits.
+bool faster(const Speed& a, const Speed& b) {
+  static_assert(kMaxSpeedCount <= INT64_MAX / kMaxSpeedPer);
+  if (a.unit == b.unit) {
+    if (a.per == b.per) return a.count > b.count;
+    if (withinLimits(a) && withinLimits(b)) return a.count * b.per > b.count * a.per;
+  }
+  return compareSpeeds(a, b) > 0;
+}
+
+}  // namespace
 
 Tally::Tally(const TableShape& shape, const TableSelection& selection, bool keepSample)
     : shape_(shape),
@@ -31,13 +49,13 @@ Tally::Tally(const TableShape& shape, const TableSelection& selection, bool keep
   }
 }
 
-std::size_t Tally::classOf(const Speed& speed) const {
-  if (const CachedSpeeds* c = cachedFor(speed)) return c->classOf[std::size_t(speed.count)];
+std::size_t Tally::classOf(const Speed& speed, const CachedSpeeds* cached) const {
+  if (cached) return cached->classOf[std::size_t(speed.count)];
   return shape_.classes.classOf(speed);
 }
 
-bool Tally::belowCalm(const Speed& speed) const {
-  if (const CachedSpeeds* c = cachedFor(speed)) return c->belowCalm[std::size_t(speed.count)] != 0;
+bool Tally::belowCalm(const Speed& speed, const CachedSpeeds* cached) const {
+  if (cached) return cached->belowCalm[std::size_t(speed.count)] != 0;
   return selection_.calmBelow && compareSpeeds(speed, *selection_.calmBelow) < 0;
 }
 
@@ -115,19 +133,15 @@ void Tally::noteCount(const WindCount& count) {
   allTens_ = allTens_ && count.keepsTens;
   if (!count.speed) return;
   const Speed& speed = *count.speed;
-  if (!maxSpeed_ || (maxSpeed_->unit == speed.unit && maxSpeed_->per == speed.per
-                         ? speed.count > maxSpeed_->count
-                         : compareSpeeds(speed, *maxSpeed_) > 0)) {
-    maxSpeed_ = speed;
-  }
+  if (!maxSpeed_ || faster(speed, *maxSpeed_)) maxSpeed_ = speed;
 }
 
 Tally::WindCount Tally::windCountOf(const WindHour& hour) {
   WindCount c;
   WindKind kind = hour.kind;
-  if ((kind == WindKind::Directional || kind == WindKind::Variable) && belowCalm(hour.speed)) {
-    kind = WindKind::Calm;
-  }
+  const bool withSpeed = kind == WindKind::Directional || kind == WindKind::Variable;
+  const CachedSpeeds* cached = withSpeed ? cachedFor(hour.speed) : nullptr;
+  if (withSpeed && belowCalm(hour.speed, cached)) kind = WindKind::Calm;
   switch (kind) {
     case WindKind::Directional:
     case WindKind::Variable: {
@@ -135,15 +149,16 @@ Tally::WindCount Tally::windCountOf(const WindHour& hour) {
       const std::size_t sampleBlock =
           keepSample_ ? fixedCounters() + speedNumber(hour.speed) * kSampleBlock : 0;
       if (kind == WindKind::Variable) {
-        c.counter =
-            keepSample_ ? sampleBlock + kDegreeCounters : variableCounter(classOf(hour.speed));
+        c.counter = keepSample_ ? sampleBlock + kDegreeCounters
+                                : variableCounter(classOf(hour.speed, cached));
         break;
       }
       const std::int32_t degrees = std::clamp(hour.directionDegrees, 0, 360);
       c.keepsCodes = hour.tenDegreeResolution && degrees % 10 == 0;
       c.keepsTens = degrees % 10 == 0;
-      c.counter = keepSample_ ? sampleBlock + std::size_t(degrees)
-                              : static_cast<std::size_t>(degrees) * classes_ + classOf(hour.speed);
+      c.counter = keepSample_
+                      ? sampleBlock + std::size_t(degrees)
+                      : static_cast<std::size_t>(degrees) * classes_ + classOf(hour.speed, cached);
       break;
     }
     case WindKind::Calm:
@@ -159,19 +174,49 @@ Tally::WindCount Tally::windCountOf(const WindHour& hour) {
   return c;
 }
 
+void Tally::selectMonth(const HourTime& time) {
+  const Selection& hours = selection_.hours;
+  selectedMonth_ = SelectedMonth{true, time.year, time.month, hours.climateYear(time), 0, {}};
+  HourTime t = time;
+  for (std::int32_t h = 0; h <= 24; ++h) {
+    t.hour = h;
+    if (hours.selects(t)) selectedMonth_.selected |= 1u << h;
+  }
+}
+
 void Tally::add(const WindHour& hour) {
   if (selection_.station && hour.station && *hour.station != *selection_.station) return;
-  if (!selection_.hours.selects(hour.time)) return;
-
-  const std::int32_t year = selection_.hours.climateYear(hour.time);
-  noteYear(year);
+  const HourTime& time = hour.time;
+  std::int32_t year = 0;
+  std::int64_t** counts = nullptr;  // of the month's cache, for this hour
+  if (time.hour >= 0 && time.hour <= 24) {
+    if (!selectedMonth_.known || time.month != selectedMonth_.month ||
+        time.year != selectedMonth_.year) {
+      selectMonth(time);
+    }
+    if (!((selectedMonth_.selected >> time.hour) & 1u)) return;
+    year = selectedMonth_.climateYear;
+    if (!keepSample_) counts = &selectedMonth_.counts[std::size_t(time.hour)];
+  } else {
+    if (!selection_.hours.selects(time)) return;
+    year = selection_.hours.climateYear(time);
+  }
+  if (year != notedYear_) {
+    noteYear(year);
+    notedYear_ = year;
+  }
   noteFirstAndLast(hour.time, hour.time.ordinal());
   if (hour.station) noteStation(*hour.station);
   const WindCount count = windCountOf(hour);
   noteCount(count);
+  if (counts && *counts) {
+    ++(*counts)[count.counter];
+    return;
+  }
   Accumulator& a = accumulatorOf(hour.time, year);
   grow(a, counterCount());
   ++a.counts[count.counter];
+  if (counts) *counts = a.counts.data();
 }
 
 Tally::Accumulator Tally::classified(const Accumulator& a) const {

@@ -10,6 +10,7 @@
 // classes at the end: the same table, and beside it each panel's sample.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -98,8 +99,11 @@ class Tally {
   // for whole knots below 256 (cards and records) and tenths of a metre a
   // second below 100 m/s (ISD and the other observation formats), from
   // tables filled by the exact rule itself.
-  std::size_t classOf(const Speed& speed) const;
-  bool belowCalm(const Speed& speed) const;
+  // (cached: the table of the speed's scale, or null).
+  struct CachedSpeeds;
+  std::size_t classOf(const Speed& speed, const CachedSpeeds* cached) const;
+  bool belowCalm(const Speed& speed, const CachedSpeeds* cached) const;
+  std::size_t classOf(const Speed& speed) const { return classOf(speed, cachedFor(speed)); }
   Accumulator newAccumulator() const;
   PanelCounts countsOf(const Accumulator& a, DirectionResolution resolution) const;
   // The sample of an accumulator (the numbers of the speeds given in the
@@ -137,6 +141,21 @@ class Tally {
     return nullptr;
   }
   std::vector<CachedSpeeds> cached_;
+  // What the selection makes of the hours of one month, the choice of an
+  // hour not depending on its day: the year the hours count in, and bit h
+  // set when hour h (0 to 24) is chosen. Worked out when the month changes.
+  // Without keepSample it also keeps the counters of each hour's panel once
+  // found: they never grow then, and stay where they are when years_ moves
+  // its panels.
+  struct SelectedMonth {
+    bool known = false;
+    std::int32_t year = 0, month = 0, climateYear = 0;
+    std::uint32_t selected = 0;
+    std::array<std::int64_t*, 25> counts{};
+  };
+  void selectMonth(const HourTime& time);
+  SelectedMonth selectedMonth_;
+  std::optional<std::int32_t> notedYear_;  // the climate year noted last
   bool keepSample_ = false;
   // The speeds numbered, and the numbers of whole knots and tenths of m/s
   // (cards, records and ISD) looked up directly; other speeds by value.

@@ -53,6 +53,30 @@ using recio::bytes::allDigitBytes;
 }
 
 
+// Five digits at p; -1 when any is not a digit.
+[[gnu::always_inline]] inline int digits5At(const char* p) {
+  const int high = digits4At(p);
+  const unsigned last = recio::bytes::digitValue(p[4]);
+  return high < 0 || last > 9 ? -1 : high * 10 + int(last);
+}
+
+// stationOf on the ids of the fixed part, read as words of digits.
+[[gnu::always_inline]] inline int stationAt(const char* s) {
+  const int wban = digits5At(s + isd_layout::kWban.offset());
+  if (wban >= 0 && wban != 99999) return wban;
+  return digits5At(s + isd_layout::kUsaf.offset());
+}
+
+// The valid date read last on this thread (lines come in order, so most
+// share it): its eight digits as one word, never 0 for a date of digits,
+// the date, and its midnight in seconds.
+struct LastDay {
+  std::uint64_t date = 0;
+  int year = 0, month = 0, day = 0;
+  std::int64_t midnight = 0;
+};
+thread_local LastDay lastDay;
+
 }  // namespace
 
 namespace {
@@ -83,15 +107,21 @@ bool readFixedPart(std::string_view line, Report& report) {
   // YYYYMMDD and HHMM
   const std::uint64_t date = word8(s + kDate.offset());
   const std::uint32_t time = word4(s + kTime.offset());
-  if (!allDigitBytes(date) || !allDigitBytes(time)) return false;
-  std::uint64_t pairs = date & 0x0F0F0F0F0F0F0F0Fu;
-  pairs = (pairs * 10 + (pairs >> 8)) & 0x00FF00FF00FF00FFu;  // 20 20 MM DD, a pair in each 16 bits
-  const int year = int(pairs & 0xFF) * 100 + int((pairs >> 16) & 0xFF), month = int((pairs >> 32) & 0xFF),
-            day = int((pairs >> 48) & 0xFF);
+  if (!allDigitBytes(time)) return false;
+  if (date != lastDay.date) {  // a valid date read once
+    if (!allDigitBytes(date)) return false;
+    std::uint64_t pairs = date & 0x0F0F0F0F0F0F0F0Fu;
+    pairs = (pairs * 10 + (pairs >> 8)) & 0x00FF00FF00FF00FFu;  // 20 20 MM DD, a pair in each 16 bits
+    const int year = int(pairs & 0xFF) * 100 + int((pairs >> 16) & 0xFF), month = int((pairs >> 32) & 0xFF),
+              day = int((pairs >> 48) & 0xFF);
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return false;
+    lastDay = LastDay{date, year, month, day, secondsOf(CivilTime{year, month, day, 0, 0, 0})};
+  }
+  const int year = lastDay.year, month = lastDay.month, day = lastDay.day;
   std::uint32_t clock = time & 0x0F0F0F0Fu;
   clock = (clock * 10 + (clock >> 8)) & 0x00FF00FFu;
   const int hour = int(clock & 0xFF), minute = int(clock >> 16);
-  if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || day > daysInMonth(year, month)) return false;
+  if (hour > 23 || minute > 59) return false;
   const int degrees = digitsValue(kDirection.of(line)), speed = digits4At(s + kSpeed.offset()),
             ceiling = digitsValue(kCeiling.of(line)), tenths = digits4At(s + kTemperatureDigits.offset());
   const char sign = s[kTemperatureSign.offset()];
@@ -99,7 +129,7 @@ bool readFixedPart(std::string_view line, Report& report) {
 
   // A routine report at once; any other type by the rule.
   report.typeNotUsed = std::memcmp(s + kReportType.offset(), "FM-15", 5) != 0 && isTypeNeverUsed(kReportType.of(line));
-  report.station = stationOf(kUsaf.of(line), kWban.of(line));
+  report.station = stationAt(s);
   HourFields& f = report.fields;
   f = HourFields{};
 
@@ -122,7 +152,8 @@ bool readFixedPart(std::string_view line, Report& report) {
   t.hour = hour;
   t.minute = minute;
   t.second = 0;
-  report.time = secondsOf(t);
+  // secondsOf(t), the day's start worked out once a day.
+  report.time = lastDay.midnight + hour * 3600 + minute * 60;
   return true;
 }
 
