@@ -20,10 +20,14 @@ int main(int argc, char** argv) {
   using bench_support::Kind;
   const std::string_view kindName = argv[1];
   Kind kind;
-  if (kindName == "cards") kind = Kind::Cards;
-  else if (kindName == "compressed") kind = Kind::Compressed;
-  else if (kindName == "gaps") kind = Kind::CompressedGaps;
-  else if (kindName == "blank-tens") kind = Kind::BlankTensCards;
+  if (kindName == "cards")
+    kind = Kind::Cards;
+  else if (kindName == "compressed")
+    kind = Kind::Compressed;
+  else if (kindName == "gaps")
+    kind = Kind::CompressedGaps;
+  else if (kindName == "blank-tens")
+    kind = Kind::BlankTensCards;
   else {
     std::fputs("gen_obs: the kind is cards, compressed, gaps or blank-tens\n", stderr);
     return 2;

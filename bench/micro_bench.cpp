@@ -81,7 +81,7 @@ BENCHMARK(BM_IntegerField);
 
 void BM_EditReal(benchmark::State& state) {
   const int width = int(state.range(0));
-  static constexpr std::array<float, 8> kValues{0.0123456f, 0.25f,  0.0f,      0.0078125f,
+  static constexpr std::array<float, 8> kValues{0.0123456f, 0.25f,  0.0f,       0.0078125f,
                                                 0.0000025f, 0.875f, 0.9999995f, 0.333333f};
   std::array<char, 8> field{};
   for (auto _ : state) {
@@ -124,8 +124,8 @@ void BM_CompressedRead(benchmark::State& state) {
       std::array<char, 3> ceiling, speed, temperature;
       std::array<char, 2> direction, total, opaque;
       while (rt.formattedRead(7, kCompressedFormat, true, station, year, month, day, hour, ceiling,
-                              direction, speed, temperature, total, opaque) ==
-             recio::ReadStatus::Ok) {
+                              direction, speed, temperature, total,
+                              opaque) == recio::ReadStatus::Ok) {
         ++records;
         benchmark::DoNotOptimize(opaque);
       }

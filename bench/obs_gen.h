@@ -12,7 +12,7 @@
 namespace bench_support {
 
 constexpr std::int32_t kStation = 14732;
-constexpr std::int32_t kFirstYear = 70;  // two digits; the years run on modulo 100
+constexpr std::int32_t kFirstYear = 70;       // two digits; the years run on modulo 100
 constexpr std::size_t kCardBytes = 81;        // 79 columns and CR LF
 constexpr std::size_t kCompressedBytes = 30;  // 28 columns and CR LF
 
@@ -82,7 +82,9 @@ inline Observation observe(Random& r) {
   return o;
 }
 
-inline char coverColumn(int tenths) { return tenths == 10 ? '-' : char('0' + tenths); }
+inline char coverColumn(int tenths) {
+  return tenths == 10 ? '-' : char('0' + tenths);
+}
 
 // The digits of v >= 0 right-aligned in `width` columns, filled with `fill`.
 inline void digits(char* out, int v, int width, char fill) {
@@ -128,8 +130,10 @@ inline void compressed(char* out, const Hour& h, const Observation& o) {
   digits(out + 18, o.speed, 3, '0');
   temperature(out + 21, o.temperature);
   digits(out + 24, o.totalCover, 2, '0');
-  if (o.opaqueCover < 0) std::memcpy(out + 26, "  ", 2);
-  else digits(out + 26, o.opaqueCover, 2, '0');
+  if (o.opaqueCover < 0)
+    std::memcpy(out + 26, "  ", 2);
+  else
+    digits(out + 26, o.opaqueCover, 2, '0');
   out[28] = '\r';
   out[29] = '\n';
 }
@@ -160,9 +164,15 @@ inline bool generate(std::FILE* f, Kind kind, std::uint64_t n) {
   for (std::uint64_t i = 0; i < n; ++i) {
     Observation o = observe(r);
     switch (kind) {
-      case Kind::Cards: card(rec, h, o); break;
-      case Kind::Compressed: compressed(rec, h, o); break;
-      case Kind::BlankTensCards: blankTensCard(rec, h, o); break;
+      case Kind::Cards:
+        card(rec, h, o);
+        break;
+      case Kind::Compressed:
+        compressed(rec, h, o);
+        break;
+      case Kind::BlankTensCards:
+        blankTensCard(rec, h, o);
+        break;
       case Kind::CompressedGaps:
         if (o.opaqueCover < 0) o.opaqueCover = o.totalCover;
         compressed(rec, h, o);

@@ -16,12 +16,8 @@ namespace sfobex {
 // message marks an hour whose opaque cover the expansion fills (from the
 // total cover or the ceiling); the plain one an hour it leaves blank.
 inline constexpr std::array<std::string_view, 6> MissingFieldMessages{
-    "  CEILING HEIGHT MISSING    ",
-    "  WIND DIRECTION MISSING    ",
-    "  WIND SPEED MISSING        ",
-    "  TEMPERATURE MISSING       ",
-    "  OPAQUE CLOUD COVER MISSING",
-    " *OPAQUE CLOUD COVER MISSING",
+    "  CEILING HEIGHT MISSING    ", "  WIND DIRECTION MISSING    ", "  WIND SPEED MISSING        ",
+    "  TEMPERATURE MISSING       ", "  OPAQUE CLOUD COVER MISSING", " *OPAQUE CLOUD COVER MISSING",
 };
 
 enum MissingField : std::size_t {

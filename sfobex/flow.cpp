@@ -30,9 +30,13 @@ constexpr std::int32_t kExpansionOption = 1;
 
 }  // namespace
 
-void writeBanner(recio::Runtime& runtime) { runtime.formattedWrite(kConsoleOutput, kBannerFormat); }
+void writeBanner(recio::Runtime& runtime) {
+  runtime.formattedWrite(kConsoleOutput, kBannerFormat);
+}
 
-void writePrompt(recio::Runtime& runtime) { runtime.formattedWrite(kConsoleOutput, kPromptFormat); }
+void writePrompt(recio::Runtime& runtime) {
+  runtime.formattedWrite(kConsoleOutput, kPromptFormat);
+}
 
 std::int32_t readOption(recio::Runtime& runtime) {
   std::int32_t option = 0;

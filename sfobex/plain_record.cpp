@@ -80,8 +80,12 @@ struct Classes {
 constexpr unsigned bitsOf(std::size_t offset, std::size_t width) {
   return ((1u << width) - 1) << (offset - kClassesFrom);
 }
-constexpr unsigned bitsOf(const recio::Format::Column& c) { return bitsOf(c.offset, c.width); }
-constexpr bool all(unsigned set, unsigned bits) { return (set & bits) == bits; }
+constexpr unsigned bitsOf(const recio::Format::Column& c) {
+  return bitsOf(c.offset, c.width);
+}
+constexpr bool all(unsigned set, unsigned bits) {
+  return (set & bits) == bits;
+}
 
 inline Classes classesOf(const char* record) {
   const char* p = record + kClassesFrom;
@@ -103,14 +107,17 @@ inline Classes classesOf(const char* record) {
   return k;
 }
 
-inline std::array<char, 2> pairAt(const char* p) { return {p[0], p[1]}; }
+inline std::array<char, 2> pairAt(const char* p) {
+  return {p[0], p[1]};
+}
 
 // A plain record's line: the start of the next one, else null. The prefix
 // holds no line end, so the line feed comes after it, mostly right after
 // it or after a CR.
 inline const char* plainLine(const char* record, const char* end) {
   const char* after = record + kRecordPlan.prefix;
-  if (end - record <= std::ptrdiff_t(kRecordPlan.prefix) || !recio::plainRecord<kRecordPlan>(record))
+  if (end - record <= std::ptrdiff_t(kRecordPlan.prefix) ||
+      !recio::plainRecord<kRecordPlan>(record))
     return nullptr;
   if (after[0] == '\n') return after + 1;
   if (after[0] == '\r' && after + 1 < end && after[1] == '\n') return after + 2;

@@ -26,8 +26,9 @@ static_assert(kCompressedPlan.wordCount == 4 && kCompressedPlan.wordOffset[3] ==
 
 TEST(ColumnPlan, WordTestAgreesWithTheColumnTest) {
   std::mt19937 rng(7);
-  static const char kBytes[] = {'0', '5', '9', ' ', '\r', '\n', '/', ':', '\0', '\xff',
-                                '\xb0', '\x3a', '\x39', '\x30', '\x0a', '-', '\x8a', '\x8d'};
+  static const char kBytes[] = {'0',    '5',    '9',    ' ',    '\r',   '\n',
+                                '/',    ':',    '\0',   '\xff', '\xb0', '\x3a',
+                                '\x39', '\x30', '\x0a', '-',    '\x8a', '\x8d'};
   int plain = 0;
   const struct {
     const recio::ColumnPlan* plan;

@@ -1,11 +1,12 @@
 // The format notation and the walk of its items, apart from field editing:
 // a recording sink shows what the cursor carries out for a number of values.
+#include "recio/format.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "recio/card.h"
-#include "recio/format.h"
 #include "walk.h"
 
 namespace {
@@ -76,32 +77,32 @@ TEST_P(WalkTest, CarriesOutTheItemsInOrder) {
   EXPECT_EQ(walk(Format{c.format}, c.values), c.trace) << c.format;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, WalkTest,
-    ::testing::Values(
-        // Literals and / after the last field are still carried out.
-        WalkCase{"(1X,'YEAR  19',I2,/,/)", 1, "1X 'YEAR  19' I2 / / end"},
-        WalkCase{"(11X,'TOTAL',20X,I5,/)", 1, "11X 'TOTAL' 20X I5 / end"},
-        // The walk stops at the next data field: the final / is never reached.
-        WalkCase{"(/,/,1X,'TOTAL',22X,2(I5,10X),2X,I5,/)", 2,
-                 "/ / 1X 'TOTAL' 22X I5 10X I5 10X 2X end"},
-        WalkCase{"(8X,I2,17X,2(I5,10X),2X,I5)", 4, "8X I2 17X I5 10X I5 10X 2X I5 end"},
-        // A repeated field serves the next values; the rest is not used.
-        WalkCase{"(20A4)", 7, "A4 A4 A4 A4 A4 A4 A4 end"},
-        // Reversion to the start of a format without groups ends a record.
-        WalkCase{"(I5)", 3, "I5 / I5 / I5 end"},
-        // Reversion to the last top-level group, its repeat count included.
-        WalkCase{"(I2,2(I3,1X))", 5, "I2 I3 1X I3 1X / I3 1X I3 1X end"},
-        WalkCase{"(I1,(I2),I3)", 4, "I1 I2 I3 / I2 end"},
-        WalkCase{"(1X,2(I1,2(I2,1X)))", 4, "1X I1 I2 1X I2 1X I1 end"},
-        WalkCase{"(10X,/,' * OPAQUE')", 0, "10X / ' * OPAQUE' end"},
-        WalkCase{"(3X,' STN')", 0, "3X ' STN' end"},
-        WalkCase{"(I5.5,4I2.2,A3)", 6, "I5.5 I2.2 I2.2 I2.2 I2.2 A3 end"},
-        WalkCase{"(5F5.0)", 5, "F5.0 F5.0 F5.0 F5.0 F5.0 end"}));
+INSTANTIATE_TEST_SUITE_P(Formats, WalkTest,
+                         ::testing::Values(
+                             // Literals and / after the last field are still carried out.
+                             WalkCase{"(1X,'YEAR  19',I2,/,/)", 1, "1X 'YEAR  19' I2 / / end"},
+                             WalkCase{"(11X,'TOTAL',20X,I5,/)", 1, "11X 'TOTAL' 20X I5 / end"},
+                             // The walk stops at the next data field: the final / is never reached.
+                             WalkCase{"(/,/,1X,'TOTAL',22X,2(I5,10X),2X,I5,/)", 2,
+                                      "/ / 1X 'TOTAL' 22X I5 10X I5 10X 2X end"},
+                             WalkCase{"(8X,I2,17X,2(I5,10X),2X,I5)", 4,
+                                      "8X I2 17X I5 10X I5 10X 2X I5 end"},
+                             // A repeated field serves the next values; the rest is not used.
+                             WalkCase{"(20A4)", 7, "A4 A4 A4 A4 A4 A4 A4 end"},
+                             // Reversion to the start of a format without groups ends a record.
+                             WalkCase{"(I5)", 3, "I5 / I5 / I5 end"},
+                             // Reversion to the last top-level group, its repeat count included.
+                             WalkCase{"(I2,2(I3,1X))", 5, "I2 I3 1X I3 1X / I3 1X I3 1X end"},
+                             WalkCase{"(I1,(I2),I3)", 4, "I1 I2 I3 / I2 end"},
+                             WalkCase{"(1X,2(I1,2(I2,1X)))", 4, "1X I1 I2 1X I2 1X I1 end"},
+                             WalkCase{"(10X,/,' * OPAQUE')", 0, "10X / ' * OPAQUE' end"},
+                             WalkCase{"(3X,' STN')", 0, "3X ' STN' end"},
+                             WalkCase{"(I5.5,4I2.2,A3)", 6, "I5.5 I2.2 I2.2 I2.2 I2.2 A3 end"},
+                             WalkCase{"(5F5.0)", 5, "F5.0 F5.0 F5.0 F5.0 F5.0 end"}));
 
 TEST(FormatTest, MalformedNotationIsRejected) {
-  for (const char* bad : {"I5", "(I5", "(I5,)", "(,I5)", "(I)", "(F5)", "(A3.1)", "(X)",
-                          "(0I5)", "('open)", "(I5 I5)", "(Q5)", "(2(I5)"}) {
+  for (const char* bad : {"I5", "(I5", "(I5,)", "(,I5)", "(I)", "(F5)", "(A3.1)", "(X)", "(0I5)",
+                          "('open)", "(I5 I5)", "(Q5)", "(2(I5)"}) {
     EXPECT_THROW(Format{bad}, std::invalid_argument) << bad;
   }
 }

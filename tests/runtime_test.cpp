@@ -1,6 +1,8 @@
 // Whole writes and reads through a run: the console byte stream with its
 // carriage control, file records, internal records, the end of input, the
 // binding of units, and the stop, normal end and error reports.
+#include "recio/runtime.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,7 +16,6 @@
 
 #include "capture.h"
 #include "recio/card.h"
-#include "recio/runtime.h"
 
 namespace {
 
@@ -59,11 +60,11 @@ TEST(ConsoleWrite, CarriageControlOfEveryKind) {
     rt.formattedWrite(6, kPage, std::int32_t{1234});
   });
   EXPECT_EQ(c.out,
-            "YEAR  1988\r\n\r\n"        // the two empty records
-            "\r\n\r\nAFTER A GAP"       // "0" with an open line: an empty line first
-            "\rOVER"                    // "+" returns to the start of the line
+            "YEAR  1988\r\n\r\n"                 // the two empty records
+            "\r\n\r\nAFTER A GAP"                // "0" with an open line: an empty line first
+            "\rOVER"                             // "+" returns to the start of the line
             "\r\n\f\b \rSTATION NUMBER:   1234"  // "1" starts a new page
-            "\r\n");                    // the end of the run ends the open line
+            "\r\n");                             // the end of the run ends the open line
 }
 
 TEST(ConsoleWrite, PageStartWhenNoLineIsOpenAndZeroWithoutOpenLine) {
@@ -84,7 +85,8 @@ TEST(ConsoleWrite, PendingBlanksMeetAndAreDroppedAtTheRecordEnd) {
   const std::string row = std::string(7, ' ') + " 5" + std::string(17, ' ') + "   10" +
                           std::string(10, ' ') + "   20" + std::string(12, ' ') + "   30";
   const std::string total = std::string(10, ' ') + "TOTAL" + std::string(20, ' ') + "    7";
-  const std::string totals = "TOTAL" + std::string(22, ' ') + "    1" + std::string(10, ' ') + "    2";
+  const std::string totals =
+      "TOTAL" + std::string(22, ' ') + "    1" + std::string(10, ' ') + "    2";
   EXPECT_EQ(c.out, row + "\r\n" + total + "\r\n" + "\r\n" + "\r\n" + "\r\n" + totals + "\r\n" +
                        "\r\n* OPAQUE WILL BE DERIVED\r\n");
 }
@@ -93,11 +95,11 @@ TEST(ConsoleWrite, ValuesBeyondTheFormatRevertAndRepeatedFieldsStopEarly) {
   Captured c = runCaptured([](Runtime& rt) {
     rt.formattedWrite(6, kOneField, std::int32_t{1}, std::int32_t{2}, std::int32_t{3});
     const std::array<std::int32_t, 7> title{0x20424120, 0x20202020, 0x20202020, 0x20202020,
-                                             0x20202020, 0x20202020, 0x44434241};
+                                            0x20202020, 0x20202020, 0x44434241};
     rt.formattedWrite(6, kTitle, title);  // integers under A: their bytes in storage order
   });
-  EXPECT_EQ(c.out, "   1\r\n   2\r\n   3\r\n" + std::string("AB ") + std::string(20, ' ') +
-                       "ABCD\r\n");
+  EXPECT_EQ(c.out,
+            "   1\r\n   2\r\n   3\r\n" + std::string("AB ") + std::string(20, ' ') + "ABCD\r\n");
 }
 
 TEST(ConsoleWrite, PiecewiseValuesFormOneWalk) {
@@ -132,9 +134,9 @@ TEST(FileWrite, CardOfSeventyNineColumns) {
       [](Runtime& rt) {
         rt.formattedWrite(8, recio::kCardWriteFormat, std::int32_t{1234}, std::int32_t{85},
                           std::int32_t{7}, std::int32_t{4}, std::int32_t{13},
-                          std::string_view("---"), std::string_view("27"),
-                          std::string_view("N"), std::string_view("7"), std::string_view("-"),
-                          std::string_view("05"), std::string_view("-"), std::string_view("3"));
+                          std::string_view("---"), std::string_view("27"), std::string_view("N"),
+                          std::string_view("7"), std::string_view("-"), std::string_view("05"),
+                          std::string_view("-"), std::string_view("3"));
       },
       "", {dir / "out.crd"});
   const std::string card = readFile(dir / "out.crd");
@@ -153,7 +155,7 @@ TEST(InternalWrite, OneTextFieldPlacedAsTheWalkPlacesIt) {
     const char* text;
     const char* expected;  // in a variable of three characters
   } cases[] = {
-      {"(A3)", "12 ", "12 "}, {"(A3)", "7", "  7"},   {"(A2)", "ABC", "AB "},
+      {"(A3)", "12 ", "12 "}, {"(A3)", "7", "  7"},     {"(A2)", "ABC", "AB "},
       {"(A2)", "X", " X "},   {"(1X,A2)", "AB", " AB"}, {"(A1)", "", "   "},
   };
   for (const Case& k : cases) {
@@ -190,14 +192,23 @@ struct PairingCase {
 
 TEST(WritePairing, WrongFieldEndsTheRunAndTheRecordInProgressIsNeverShown) {
   const PairingCase cases[] = {
-      {"integer under F", [](Runtime& rt) { rt.formattedWrite(6, Format{"(1X,'SHOWN')"}),
-                                            rt.formattedWrite(6, Format{"(1X,'LOST',F7.6)"}, std::int32_t{1}); },
+      {"integer under F",
+       [](Runtime& rt) {
+         rt.formattedWrite(6, Format{"(1X,'SHOWN')"}),
+             rt.formattedWrite(6, Format{"(1X,'LOST',F7.6)"}, std::int32_t{1});
+       },
        "F6207", "I edit descriptor expected for INTEGER"},
-      {"real under I", [](Runtime& rt) { rt.formattedWrite(6, Format{"(1X,'SHOWN')"}),
-                                         rt.formattedWrite(6, Format{"(1X,'LOST',I5)"}, 1.0f); },
+      {"real under I",
+       [](Runtime& rt) {
+         rt.formattedWrite(6, Format{"(1X,'SHOWN')"}),
+             rt.formattedWrite(6, Format{"(1X,'LOST',I5)"}, 1.0f);
+       },
        "F6206", "E, F, D or G edit descriptor expected for REAL"},
-      {"text under I", [](Runtime& rt) { rt.formattedWrite(6, Format{"(1X,'SHOWN')"}),
-                                         rt.formattedWrite(6, Format{"(1X,'LOST',I5)"}, std::string_view("A")); },
+      {"text under I",
+       [](Runtime& rt) {
+         rt.formattedWrite(6, Format{"(1X,'SHOWN')"}),
+             rt.formattedWrite(6, Format{"(1X,'LOST',I5)"}, std::string_view("A"));
+       },
        "F6205", "A edit descriptor expected for CHARACTER"},
   };
   for (const PairingCase& pc : cases) {
@@ -216,11 +227,13 @@ TEST(RunEnd, StopMessageEndsTheLastLineAndTheConsoleIsClosed) {
     rt.stopRun();
   });
   EXPECT_EQ(c.status, 0);
-  EXPECT_EQ(c.out, std::string(26, ' ') + "WIND SPEED (METERS/SECOND)\r\nStop - Program terminated.\r\n\r\n");
+  EXPECT_EQ(c.out, std::string(26, ' ') +
+                       "WIND SPEED (METERS/SECOND)\r\nStop - Program terminated.\r\n\r\n");
 }
 
 TEST(RunEnd, NormalEndSendsOneCrLfOnlyWhenALineIsOpen) {
-  EXPECT_EQ(runCaptured([](Runtime& rt) { rt.formattedWrite(6, kZero); }).out, "\r\nAFTER A GAP\r\n");
+  EXPECT_EQ(runCaptured([](Runtime& rt) { rt.formattedWrite(6, kZero); }).out,
+            "\r\nAFTER A GAP\r\n");
   Captured quiet = runCaptured([](Runtime&) {});
   EXPECT_EQ(quiet.out, "");
   EXPECT_EQ(quiet.status, 0);
@@ -330,8 +343,10 @@ TEST(Read, FieldErrorsEndTheRunWithTheirReports) {
         [&](Runtime& rt) {
           float r = 0;
           std::int32_t i = 0;
-          if (f[f.size() - 1].kind == recio::ItemKind::Real) rt.formattedRead(5, f, false, r);
-          else rt.formattedRead(5, f, false, i);
+          if (f[f.size() - 1].kind == recio::ItemKind::Real)
+            rt.formattedRead(5, f, false, r);
+          else
+            rt.formattedRead(5, f, false, i);
         },
         std::string(rc.line) + "\n");
     EXPECT_EQ(c.status, 1) << rc.format << " " << rc.line;
@@ -345,11 +360,20 @@ TEST(Read, TargetsOfTheWrongKind) {
     const char* code;
     const char* message;
   } cases[] = {
-      {[](Runtime& rt) { std::int32_t i; rt.formattedRead(5, Format{"(F5.0)"}, false, i); },
+      {[](Runtime& rt) {
+         std::int32_t i;
+         rt.formattedRead(5, Format{"(F5.0)"}, false, i);
+       },
        "F6207", "I edit descriptor expected for INTEGER"},
-      {[](Runtime& rt) { float r; rt.formattedRead(5, Format{"(I5)"}, false, r); },
+      {[](Runtime& rt) {
+         float r;
+         rt.formattedRead(5, Format{"(I5)"}, false, r);
+       },
        "F6206", "E, F, D, or G edit descriptor expected for REAL"},
-      {[](Runtime& rt) { std::array<char, 2> t; rt.formattedRead(5, Format{"(I2)"}, false, t); },
+      {[](Runtime& rt) {
+         std::array<char, 2> t;
+         rt.formattedRead(5, Format{"(I2)"}, false, t);
+       },
        "F6205", "A edit descriptor expected for CHARACTER"},
   };
   for (const Case& k : cases) {
@@ -408,7 +432,10 @@ TEST(EndOfInput, TheEndAndAnyReadBeyondIt) {
     const char* code;
     const char* message;
   } cases[] = {
-      {"1\r\n", {true, true, true}, {S::Ok, S::EndOfFile}, "F6405",
+      {"1\r\n",
+       {true, true, true},
+       {S::Ok, S::EndOfFile},
+       "F6405",
        "external I/O illegal beyond end of file"},
       {"", {true, false}, {S::EndOfFile}, "F6405", "external I/O illegal beyond end of file"},
       {"", {false}, {}, "F6501", "end of file encountered"},
@@ -489,9 +516,7 @@ TEST(Binding, EndFillersOfRedirectedInputAreNoPartOfTheReply) {
       {std::string("out2.dat\0\0", 10), "out2.dat"},
   };
   for (const Case& k : cases) {
-    Captured c = runCaptured(
-        copyNumberToUnit8(5),
-        "1\n" + k.reply);
+    Captured c = runCaptured(copyNumberToUnit8(5), "1\n" + k.reply);
     if (k.bound) {
       EXPECT_EQ(c.status, 0) << c.err;
       EXPECT_EQ(readFile(k.bound), "    1\r\n");
@@ -520,17 +545,19 @@ TEST(Binding, OpenErrors) {
   } cases[] = {
       {{dir / "CARDS.DAT"}, "F6416", dir / "CARDS.DAT", "file not found"},
       {{dir / "folder"}, "F6414", dir / "folder", "access not allowed"},
-      {{dir / "in.dat", dir / "IN.DAT"}, "F6413", dir / "IN.DAT",
+      {{dir / "in.dat", dir / "IN.DAT"},
+       "F6413",
+       dir / "IN.DAT",
        "file already connected to a different unit"},
-      {{dir / "in.dat", dir.path().string() + "/./in.dat"}, "F6413",
-       dir.path().string() + "/./in.dat", "file already connected to a different unit"},
+      {{dir / "in.dat", dir.path().string() + "/./in.dat"},
+       "F6413",
+       dir.path().string() + "/./in.dat",
+       "file already connected to a different unit"},
       {{dir / "in.dat", dir / "none/out.dat"}, "F6416", dir / "none/out.dat", "file not found"},
       {{dir / "in.dat", dir / "folder"}, "F6414", dir / "folder", "access not allowed"},
   };
   for (const Case& k : cases) {
-    Captured c = runCaptured(
-        copyNumberToUnit8(7),
-        "", k.args);
+    Captured c = runCaptured(copyNumberToUnit8(7), "", k.args);
     EXPECT_EQ(c.status, 1) << k.name;
     EXPECT_EQ(c.err, report(k.code, "OPEN(" + k.name, k.message)) << k.name;
   }
@@ -557,9 +584,9 @@ TEST(Binding, DeviceNamesBindToDevicesWithCarriageControl) {
         std::int32_t v = 0;
         rt.formattedRead(7, kI5, false, v);  // "con": the console's own input
         EXPECT_EQ(v, 31);
-        rt.formattedWrite(8, kZero);         // "nul.dat": discarded
-        rt.formattedWrite(9, kZero);         // "NUL" again: exempt from the name check
-        rt.formattedWrite(10, kZero);        // "err": standard error, with carriage control
+        rt.formattedWrite(8, kZero);   // "nul.dat": discarded
+        rt.formattedWrite(9, kZero);   // "NUL" again: exempt from the name check
+        rt.formattedWrite(10, kZero);  // "err": standard error, with carriage control
       },
       "31\n", {"con", "nul.dat", "NUL", "err"});
   EXPECT_EQ(c.status, 0) << c.err;
@@ -591,8 +618,8 @@ TEST(WriteErrors, AFileFailureIsNamedByTheBlockOfItsFirstFailedByte) {
         },
         "", {"/dev/full"});
     EXPECT_EQ(c.status, 1);
-    EXPECT_EQ(c.err, report("F6422", std::string(k.statement) + "/dev/full",
-                            "no space left on device"))
+    EXPECT_EQ(c.err,
+              report("F6422", std::string(k.statement) + "/dev/full", "no space left on device"))
         << k.records << " records";
   }
 }
@@ -658,16 +685,15 @@ TEST(ConsoleDelivery, APipeGetsEachRecordAsItEnds) {
 TEST(ConsoleDelivery, CollectedRecordsGoOutBeforeStandardErrorSharingTheirFile) {
   ScratchDir dir;
   const int both = ::open((dir / "both").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int status = runOn(
-      both, both,
-      [](Runtime& rt) {
-        rt.formattedWrite(6, kWindSpeedLine);
-        rt.formattedWrite(8, kPage, std::int32_t{93721});  // the ERR device
-        rt.formattedWrite(6, kOver);
-        std::int32_t n = 0;
-        rt.formattedRead(5, kI5, false, n);  // standard input is empty
-      },
-      {"ERR"});
+  const int status = runOn(both, both,
+                           [](Runtime& rt) {
+                             rt.formattedWrite(6, kWindSpeedLine);
+                             rt.formattedWrite(8, kPage, std::int32_t{93721});  // the ERR device
+                             rt.formattedWrite(6, kOver);
+                             std::int32_t n = 0;
+                             rt.formattedRead(5, kI5, false, n);  // standard input is empty
+                           },
+                           {"ERR"});
   ::close(both);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(readFile(dir / "both"),
@@ -677,11 +703,13 @@ TEST(ConsoleDelivery, CollectedRecordsGoOutBeforeStandardErrorSharingTheirFile) 
 
 TEST(ConsoleDelivery, AFailedConsoleWriteIsTheWriteUnlessOnlyTheClosingLineEndFailed) {
   // A reader that has gone: the write fails with EPIPE instead of the signal.
-  struct sigaction ignore {}, saved {};
+  struct sigaction ignore {
+  }, saved{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &saved);
   const auto refused = [](const char* statement) {
-    return report("F6421", std::string(statement) + "CON", "file read-only or locked against writing");
+    return report("F6421", std::string(statement) + "CON",
+                  "file read-only or locked against writing");
   };
   for (const bool goneBeforeTheRecord : {true, false}) {
     Pipe out, err;
@@ -697,7 +725,8 @@ TEST(ConsoleDelivery, AFailedConsoleWriteIsTheWriteUnlessOnlyTheClosingLineEndFa
   if (!std::filesystem::exists("/dev/full")) return;
   Pipe err;
   const int full = ::open("/dev/full", O_WRONLY);
-  const int status = runOn(full, err.writer(), [](Runtime& rt) { rt.formattedWrite(6, kWindSpeedLine); });
+  const int status =
+      runOn(full, err.writer(), [](Runtime& rt) { rt.formattedWrite(6, kWindSpeedLine); });
   ::close(full);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(err.arrived(), report("F6422", "WRITE(CON", "no space left on device"));

@@ -1,14 +1,15 @@
 // The read walk's one-pass reading of plain fixed-column records must give
 // exactly what the full walk gives, values and errors alike.
+#include "walk.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <random>
 #include <string>
 
-#include "recio/card.h"
 #include "internal_units.h"
-#include "walk.h"
+#include "recio/card.h"
 
 namespace {
 
@@ -136,8 +137,8 @@ TEST(WriteWalk, FixedColumnsWriteAsTheFullWalkWritesThem) {
   const std::string pool = "AB-7 }";
   std::string texts[8];
   for (int n = 0; n < 50000; ++n) {
-    std::vector<recio::Value> values{number(random), small(random), small(random),
-                                     small(random), small(random)};
+    std::vector<recio::Value> values{number(random), small(random), small(random), small(random),
+                                     small(random)};
     for (std::string& t : texts) {
       t.assign(textLength(random), ' ');
       for (char& c : t) c = pool[std::size_t(small(random) + 20) % pool.size()];

@@ -36,13 +36,17 @@ struct PrefixMasks {
 constexpr PrefixMasks kMasks = [] {
   PrefixMasks m;
   for (std::size_t i = 0; i < kPrefix; ++i) {
-    if (kCardPlan.digitColumn[i]) m.digit[i] = 0xFF;
-    else m.noLineEnd[i] = 0xFF;
+    if (kCardPlan.digitColumn[i])
+      m.digit[i] = 0xFF;
+    else
+      m.noLineEnd[i] = 0xFF;
   }
   return m;
 }();
 
-inline std::int32_t twoDigits(const char* p) { return recio::digitsValue(p, 2); }
+inline std::int32_t twoDigits(const char* p) {
+  return recio::digitsValue(p, 2);
+}
 
 // What the scan does with a card that passed the column test: true when it
 // was taken (skipped before the window, or counted), false when the general
@@ -126,7 +130,7 @@ std::size_t scanSse2(const char* begin, const char* end, const MonthWindow& wind
 
 // The same for a 32-byte piece, with its masks.
 __attribute__((target("avx2"))) inline int badAvx2(__m256i x, __m256i digitMask,
-                                                    __m256i lineEndMask) {
+                                                   __m256i lineEndMask) {
   const __m256i d = _mm256_sub_epi8(x, _mm256_set1_epi8('0'));
   const __m256i notDigit = _mm256_xor_si256(
       _mm256_cmpeq_epi8(_mm256_min_epu8(d, _mm256_set1_epi8(9)), d), _mm256_set1_epi8(-1));
@@ -137,8 +141,8 @@ __attribute__((target("avx2"))) inline int badAvx2(__m256i x, __m256i digitMask,
 }
 
 __attribute__((target("avx2"))) std::size_t scanAvx2(const char* begin, const char* end,
-                                                      const MonthWindow& window,
-                                                      CardHistogram& histogram) {
+                                                     const MonthWindow& window,
+                                                     CardHistogram& histogram) {
   const __m256i lf = _mm256_set1_epi8('\n');
   // Columns 33-48 of the masks sit in the low half of the second piece.
   const __m256i digitLow =
@@ -158,7 +162,8 @@ __attribute__((target("avx2"))) std::size_t scanAvx2(const char* begin, const ch
     const std::uint64_t feeds =
         (std::uint64_t(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, lf)))) & 0xFFFFu) |
         std::uint64_t(unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(c, lf)))) << 16;
-    if (!takeWide(p, end, feeds >> (kPrefix - 32), window, histogram)) return std::size_t(p - begin);
+    if (!takeWide(p, end, feeds >> (kPrefix - 32), window, histogram))
+      return std::size_t(p - begin);
   }
   return std::size_t(p - begin) + scanScalar(p, end, window, histogram);
 }
@@ -187,12 +192,16 @@ void CardHistogram::foldInto(WindTally& tally, const WindRequest& request) const
 
 bool kernelAvailable(ScanKernel kernel) {
   switch (kernel) {
-    case ScanKernel::Scalar: return true;
+    case ScanKernel::Scalar:
+      return true;
 #if WEATHEROBS_WIDE_KERNELS
-    case ScanKernel::Sse2: return true;  // at compile time
-    case ScanKernel::Avx2: return __builtin_cpu_supports("avx2");
+    case ScanKernel::Sse2:
+      return true;  // at compile time
+    case ScanKernel::Avx2:
+      return __builtin_cpu_supports("avx2");
 #else
-    default: return false;
+    default:
+      return false;
 #endif
   }
   return false;
@@ -211,10 +220,13 @@ std::size_t scanPlainCards(std::string_view lines, const MonthWindow& window,
   const char* end = begin + lines.size();
   switch (kernel) {
 #if WEATHEROBS_WIDE_KERNELS
-    case ScanKernel::Avx2: return scanAvx2(begin, end, window, histogram);
-    case ScanKernel::Sse2: return scanSse2(begin, end, window, histogram);
+    case ScanKernel::Avx2:
+      return scanAvx2(begin, end, window, histogram);
+    case ScanKernel::Sse2:
+      return scanSse2(begin, end, window, histogram);
 #endif
-    default: return scanScalar(begin, end, window, histogram);
+    default:
+      return scanScalar(begin, end, window, histogram);
   }
 }
 

@@ -50,13 +50,15 @@ void printCountRow(recio::Runtime& runtime, const WindRequest& request, std::int
 void printCountPage(recio::Runtime& runtime, const WindRequest& request, const WindTally& tally) {
   const std::size_t n = classCountOf(request);
   printPageHeading(runtime, request);
-  forEachPrintedRow(tally, n, [&](std::int32_t code, std::span<const std::int32_t> counts,
-                                  std::int32_t rowTotal) { printCountRow(runtime, request, code, counts, rowTotal); });
+  forEachPrintedRow(
+      tally, n,
+      [&](std::int32_t code, std::span<const std::int32_t> counts, std::int32_t rowTotal) {
+        printCountRow(runtime, request, code, counts, rowTotal);
+      });
   const ClassTotals totals = classTotalsOf(tally.jointCounts, request.classCount);
   runtime.formattedWrite(kConsoleOut, forClasses(kCountTotalsLine, request),
                          std::span<const std::int32_t>(totals.data(), n));
-  runtime.formattedWrite(kConsoleOut, kCountClosingLines, tally.observationCount,
-                         tally.calmCount);
+  runtime.formattedWrite(kConsoleOut, kCountClosingLines, tally.observationCount, tally.calmCount);
 }
 
 }  // namespace wfdist

@@ -59,8 +59,11 @@ void printFrequencyPage(recio::Runtime& runtime, const WindRequest& request,
                         const WindTally& tally) {
   const std::size_t n = classCountOf(request);
   printPageHeading(runtime, request);
-  forEachPrintedRow(tally, n, [&](std::int32_t code, std::span<const std::int32_t> counts,
-                                  std::int32_t rowTotal) { printFrequencyRow(runtime, request, tally, code, counts, rowTotal); });
+  forEachPrintedRow(
+      tally, n,
+      [&](std::int32_t code, std::span<const std::int32_t> counts, std::int32_t rowTotal) {
+        printFrequencyRow(runtime, request, tally, code, counts, rowTotal);
+      });
   const ClassTotals totals = classTotalsOf(tally.jointCounts, request.classCount);
   std::array<float, kMaxClassCount> frequencies{};
   for (std::size_t k = 0; k < n; ++k) {

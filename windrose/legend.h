@@ -22,7 +22,7 @@ enum class PanelScale { Own, Shared };
 struct RoseSetting {
   std::int32_t sectors = 36;
   SpeedUnit unit = MetresPerSecond;
-  std::int32_t year = 0;  // of the request, four digits
+  std::int32_t year = 0;                // of the request, four digits
   std::optional<std::int32_t> century;  // 19 or 20, or by the current year
   std::int32_t currentYear = 2000;
   // The four digits of a card's two-digit year.

@@ -36,7 +36,9 @@ bool writeOutput(const std::string& text) {
   return std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
 }
 
-void warn(const std::string& text) { std::fprintf(stderr, "windrose: %s\n", text.c_str()); }
+void warn(const std::string& text) {
+  std::fprintf(stderr, "windrose: %s\n", text.c_str());
+}
 
 // What standard error says of the run besides its console: the cards left
 // out and a rose with nothing to draw.
@@ -104,9 +106,15 @@ int main(int argc, char** argv) {
         reportOnRun(request, tally, setting);
         std::string text;
         switch (o.format) {
-          case windrose::OutputFormat::Svg: text = windrose::renderWindRose(request, tally, setting); break;
-          case windrose::OutputFormat::Csv: text = windrose::csvTable(request, tally, setting); break;
-          case windrose::OutputFormat::Json: text = windrose::jsonTable(request, tally, setting); break;
+          case windrose::OutputFormat::Svg:
+            text = windrose::renderWindRose(request, tally, setting);
+            break;
+          case windrose::OutputFormat::Csv:
+            text = windrose::csvTable(request, tally, setting);
+            break;
+          case windrose::OutputFormat::Json:
+            text = windrose::jsonTable(request, tally, setting);
+            break;
         }
         if (!writeOutput(text)) {
           const int cause = errno;

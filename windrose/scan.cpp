@@ -19,10 +19,8 @@ struct SeasonOf {
   const char* name;
   std::array<std::int32_t, 3> months;
 };
-constexpr std::array<SeasonOf, 4> kSeasons{{{"DJF", {12, 1, 2}},
-                                            {"MAM", {3, 4, 5}},
-                                            {"JJA", {6, 7, 8}},
-                                            {"SON", {9, 10, 11}}}};
+constexpr std::array<SeasonOf, 4> kSeasons{
+    {{"DJF", {12, 1, 2}}, {"MAM", {3, 4, 5}}, {"JJA", {6, 7, 8}}, {"SON", {9, 10, 11}}}};
 
 recio::ReadStatus readCard(recio::Runtime& runtime, wfdist::CardWind& card, CardPlace& place,
                            bool endAllowed) {
@@ -51,7 +49,6 @@ std::optional<std::int32_t> hourOf(const std::array<char, 2>& columns) {
   }
   if (!digit || value > 24) return std::nullopt;
   return value;
-
 }
 
 std::vector<Panel> panelsOf(const wfdist::WindRequest& request, PanelKind kind) {
@@ -81,7 +78,8 @@ RoseTally scanRoseCards(recio::Runtime& runtime, const wfdist::WindRequest& requ
   // The panel of each month 1 to 12, or none.
   std::array<Panel*, 12> panelOfMonth{};
   for (Panel& panel : result.panels) {
-    for (const std::int32_t m : panel.months) panelOfMonth[static_cast<std::size_t>(m - 1)] = &panel;
+    for (const std::int32_t m : panel.months)
+      panelOfMonth[static_cast<std::size_t>(m - 1)] = &panel;
   }
 
   wfdist::CardWind card;

@@ -46,7 +46,7 @@ struct ScanChoices {
 
 // One small rose of the picture: a month, or a season, within the window.
 struct Panel {
-  std::string name;  // "JAN" or "DJF"
+  std::string name;                  // "JAN" or "DJF"
   std::vector<std::int32_t> months;  // the months of the window it holds
   wfdist::WindTally tally;
 };
@@ -69,7 +69,7 @@ struct RoseTally {
   std::vector<Panel> panels;
   std::int32_t inconsistentCount = 0;  // left out: direction and speed disagree
   std::optional<CardPlace> firstInconsistent;
-  std::int32_t otherHoursCount = 0;    // left out: outside the hours kept
+  std::int32_t otherHoursCount = 0;  // left out: outside the hours kept
 };
 
 // The hour of a card from its columns 12-13: digits and blanks, 0 to 24

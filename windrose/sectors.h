@@ -24,10 +24,10 @@ inline constexpr std::array<std::int32_t, 2> SectorCounts{36, 12};
 bool isSectorCount(std::int32_t sectors);
 
 struct Sector {
-  std::int32_t bearing = 0;           // its centre, degrees: 10 to 360, north is 360
-  std::vector<std::int32_t> codes;    // the direction codes it holds, clockwise
+  std::int32_t bearing = 0;         // its centre, degrees: 10 to 360, north is 360
+  std::vector<std::int32_t> codes;  // the direction codes it holds, clockwise
   std::array<std::int32_t, wfdist::kMaxClassCount> counts{};  // classes 1 to N
-  std::int32_t total = 0;             // the sum of the N counts
+  std::int32_t total = 0;                                     // the sum of the N counts
 
   // Its codes as a text, "35 36 1".
   std::string codesText() const;

@@ -10,7 +10,9 @@
 namespace windrose {
 namespace {
 
-std::string integer(std::int64_t v) { return std::to_string(v); }
+std::string integer(std::int64_t v) {
+  return std::to_string(v);
+}
 
 std::string realText(float v) {
   std::array<char, 32> buffer{};
@@ -20,7 +22,8 @@ std::string realText(float v) {
 
 std::int32_t sumOf(const SectorTable& t) {
   std::int32_t sum = 0;
-  for (std::int32_t k = 1; k <= t.classCount; ++k) sum += t.classTotals[static_cast<std::size_t>(k - 1)];
+  for (std::int32_t k = 1; k <= t.classCount; ++k)
+    sum += t.classTotals[static_cast<std::size_t>(k - 1)];
   return sum;
 }
 
@@ -37,7 +40,8 @@ std::string csvField(const std::string& text) {
 void csvRows(std::string& out, const std::string& panel, const SectorTable& t) {
   const std::size_t n = static_cast<std::size_t>(t.classCount);
   auto row = [&](const std::string& direction, const std::string& codes,
-                 const std::array<std::int32_t, wfdist::kMaxClassCount>* counts, std::int32_t total) {
+                 const std::array<std::int32_t, wfdist::kMaxClassCount>* counts,
+                 std::int32_t total) {
     out += csvField(panel) + "," + direction + "," + codes;
     for (std::size_t k = 0; k < n; ++k) out += "," + (counts ? integer((*counts)[k]) : "");
     out += "," + integer(total);
@@ -79,9 +83,9 @@ std::string jsonTableOf(const SectorTable& t, const std::string& indent) {
     const Sector& s = t.sectors[i];
     std::vector<std::string> codes;
     for (const std::int32_t c : s.codes) codes.push_back(integer(c));
-    out += indent + "    {\"direction\": " + integer(s.bearing) + ", \"codes\": " + jsonArray(codes) +
-           ", \"counts\": " + counts(s.counts) + ", \"total\": " + integer(s.total) +
-           ", \"frequencies\": " + frequencies(s.counts) +
+    out += indent + "    {\"direction\": " + integer(s.bearing) +
+           ", \"codes\": " + jsonArray(codes) + ", \"counts\": " + counts(s.counts) +
+           ", \"total\": " + integer(s.total) + ", \"frequencies\": " + frequencies(s.counts) +
            ", \"frequency\": " + frequencyText(t.frequency(s.total)) + "}" +
            (i + 1 < t.sectors.size() ? "," : "") + "\n";
   }
@@ -115,7 +119,8 @@ std::string csvTable(const wfdist::WindRequest& request, const RoseTally& tally,
   std::string out = "panel,direction,codes";
   std::string frequencies;
   for (std::int32_t k = 1; k <= request.classCount; ++k) {
-    const std::string label = classLabel(request, k, setting.unit) + " " + std::string(setting.unit.name);
+    const std::string label =
+        classLabel(request, k, setting.unit) + " " + std::string(setting.unit.name);
     out += "," + csvField("count " + label);
     frequencies += "," + csvField("frequency " + label);
   }
@@ -133,7 +138,8 @@ std::string jsonTable(const wfdist::WindRequest& request, const RoseTally& tally
   std::vector<std::string> limits;
   for (std::int32_t k = 1; k < n; ++k) limits.push_back(realText(request.limits.limit(k)));
   std::vector<std::string> labels;
-  for (std::int32_t k = 1; k <= n; ++k) labels.push_back(jsonString(classLabel(request, k, setting.unit)));
+  for (std::int32_t k = 1; k <= n; ++k)
+    labels.push_back(jsonString(classLabel(request, k, setting.unit)));
 
   std::string out = "{\n";
   out += "  \"request\": {\"title\": " + jsonString(titleOf(request)) +
@@ -155,8 +161,8 @@ std::string jsonTable(const wfdist::WindRequest& request, const RoseTally& tally
   out += "  \"calms\": " + integer(tally.whole.calmCount) + ",\n";
   std::string first = "null";
   if (tally.firstInconsistent) {
-    first = jsonString(cardPlaceText(*tally.firstInconsistent,
-                                     setting.fullYear(tally.firstInconsistent->year)));
+    first = jsonString(
+        cardPlaceText(*tally.firstInconsistent, setting.fullYear(tally.firstInconsistent->year)));
   }
   out += "  \"left_out\": {\"inconsistent\": " + integer(tally.inconsistentCount) +
          ", \"first_inconsistent\": " + first +

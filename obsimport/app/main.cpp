@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <exception>
 
-#include "obsimport/import/importer.h"
 #include "obsimport/app/options.h"
+#include "obsimport/import/importer.h"
 #include "recio/standard_streams.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
   try {
     obsimport::CommandLine line = obsimport::readCommandLine(argc, argv);
     if (line.outcome == obsimport::CommandLine::Exit) return line.status;
-    if (const char* general = std::getenv("WEATHEROBS_GENERAL_PATH"); general != nullptr && *general != '\0')
+    if (const char* general = std::getenv("WEATHEROBS_GENERAL_PATH");
+        general != nullptr && *general != '\0')
       line.options.fastPaths = false;
     return obsimport::runImport(line.options, stderr, ::isatty(STDERR_FILENO) == 1);
   } catch (const std::exception& e) {

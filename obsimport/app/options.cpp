@@ -1,7 +1,6 @@
 #include "obsimport/app/options.h"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -104,7 +103,8 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
 
   int station = -1, year = -1;
   std::string dateParts, delimiter, decimal;
-  app.add_option("INPUT", o.inputs, "ISD, ISD-Lite, GHCNh, global-hourly or generic CSV input, read in order")
+  app.add_option("INPUT", o.inputs,
+                 "ISD, ISD-Lite, GHCNh, global-hourly or generic CSV input, read in order")
       ->required()
       ->type_name("");
   app.add_option("-o,--output", o.output, "write the records to FILE (else standard output)")
@@ -116,8 +116,9 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
     help->allowed(option, allowed);
     return option;
   };
-  number("--station", station, "station number of every record (required for a generic CSV and ISD-Lite)", 0,
-         99999, "a station number, 0 to 99999,", "0 to 99999")
+  number("--station", station,
+         "station number of every record (required for a generic CSV and ISD-Lite)", 0, 99999,
+         "a station number, 0 to 99999,", "0 to 99999")
       ->type_name("N");
   number("--year", year, "keep only the hours of this calendar year", 1000, 9999,
          "a four-digit year, 1000 to 9999,", "a four-digit year, 1000 to 9999")
@@ -193,7 +194,9 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
                    ->group(generic)
                    ->type_name("N");
   auto* missing = app.add_option("--missing", g.missing, "a text that means missing (repeatable)")
-                      ->allow_extra_args(false)->group(generic)->type_name("TEXT");
+                      ->allow_extra_args(false)
+                      ->group(generic)
+                      ->type_name("TEXT");
   time->excludes(parts);
   format->needs(time);
   speed->needs(speedUnit);
@@ -251,7 +254,8 @@ CommandLine readCommandLine(int argc, const char* const* argv) {
     for (const CLI::Option* opt : {dir, speed, speedUnit, temp, tempUnit, ceiling, ceilingUnit,
                                    total, opaque, coverUnit, delim, decimalMark, skip, missing})
       if (opt->count() > 0)
-        return usageError(opt->get_name() + " is an option of a generic CSV: give --time or --date-parts too");
+        return usageError(opt->get_name() +
+                          " is an option of a generic CSV: give --time or --date-parts too");
   }
   return result;
 }

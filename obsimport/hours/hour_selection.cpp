@@ -19,15 +19,19 @@ void keep(PreparedReport& to, const PreparedReport& from) {
   char* target = reinterpret_cast<char*>(&to);
   std::size_t at = 0;
   for (; at + 16 <= sizeof from; at += 16)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + at), _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + at)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + at),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + at)));
   if (at < sizeof from)
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(target + at), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + at)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(target + at),
+                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + at)));
 #else
   std::memcpy(static_cast<void*>(&to), &from, sizeof from);
 #endif
 }
 
-std::int64_t distance(std::int64_t a, std::int64_t b) { return a < b ? b - a : a - b; }
+std::int64_t distance(std::int64_t a, std::int64_t b) {
+  return a < b ? b - a : a - b;
+}
 }  // namespace
 
 Offer HourSelector::offer(const PreparedReport& report, const Hour*& finished) {

@@ -83,7 +83,10 @@ bool resolveOutputTarget(const std::string& path, OutputTarget& target, std::str
       char to[PATH_MAX];
       const ssize_t n = ::readlink(name.c_str(), to, sizeof to);
       if (n <= 0 || std::size_t(n) == sizeof to) {
-        error = path + ": cannot be written: " + std::strerror(n < 0 ? errno : n == 0 ? ENOENT : ENAMETOOLONG);
+        error = path + ": cannot be written: " +
+                std::strerror(n < 0    ? errno
+                              : n == 0 ? ENOENT
+                                       : ENAMETOOLONG);
         return false;
       }
       const std::string next(to, std::size_t(n));

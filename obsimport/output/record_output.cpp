@@ -13,7 +13,9 @@
 
 namespace obsimport {
 
-RecordOutput::~RecordOutput() { abandon(); }
+RecordOutput::~RecordOutput() {
+  abandon();
+}
 
 bool RecordOutput::failed(const std::string& what, int error) {
   error_ = name_ + ": " + what + ": " + std::strerror(error);

@@ -4,7 +4,9 @@ namespace obsimport {
 
 namespace {
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 // Days from 0000-03-01 of a valid date, the civil-date algorithm of a
 // shifted year that starts in March. The year is counted from 400 years
@@ -13,14 +15,17 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b !
 std::int64_t daysOf(int year, int month, int day) {
   const unsigned y = unsigned(year) + 400u - (month <= 2 ? 1u : 0u);
   const unsigned era = y / 400u, yoe = y % 400u;
-  const unsigned doy = (153u * unsigned(month + (month > 2 ? -3 : 9)) + 2u) / 5u + unsigned(day) - 1u;
+  const unsigned doy =
+      (153u * unsigned(month + (month > 2 ? -3 : 9)) + 2u) / 5u + unsigned(day) - 1u;
   const unsigned doe = yoe * 365u + yoe / 4u - yoe / 100u + doy;
   return (std::int64_t(era) - 1) * 146097 + std::int64_t(doe);
 }
 
 }  // namespace
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int daysInMonth(int year, int month) {
   static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -37,7 +42,9 @@ std::int64_t secondsOf(const CivilTime& t) {
   return daysOf(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
 }
 
-std::int64_t nearestHour(std::int64_t seconds) { return floorDiv(seconds + 1800, 3600) * 3600; }
+std::int64_t nearestHour(std::int64_t seconds) {
+  return floorDiv(seconds + 1800, 3600) * 3600;
+}
 
 CivilTime civilOf(std::int64_t seconds) {
   const std::int64_t days = floorDiv(seconds, 86400);

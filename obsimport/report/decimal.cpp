@@ -22,7 +22,8 @@ std::optional<Decimal> parseDecimal(std::string_view text, char mark) {
   const std::string_view fraction =
       point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
   if (integer.empty() || !allDigits(integer)) return std::nullopt;
-  if (point != std::string_view::npos && (fraction.empty() || !allDigits(fraction))) return std::nullopt;
+  if (point != std::string_view::npos && (fraction.empty() || !allDigits(fraction)))
+    return std::nullopt;
 
   Decimal d;
   std::size_t start = 0;

@@ -29,7 +29,8 @@ CivilTime hourOf(const Report& report, std::int64_t hour) {
 
 }  // namespace
 
-bool prepareReport(const LineResult& line, Report& report, const Preparation& how, PreparedReport& out) {
+bool prepareReport(const LineResult& line, Report& report, const Preparation& how,
+                   PreparedReport& out) {
   using Kind = PreparedReport::Kind;
   if (line.kind == LineKind::Nothing) return false;
   if (line.kind == LineKind::Unreadable) {

@@ -68,7 +68,7 @@ struct PreparedReport {
   const char* reason = "";
   std::int32_t station = -1;  // of the record, for every kind but Unreadable
   Kind kind = Kind::Report;
-  std::uint8_t missing = 0;  // MissingField bits of the record as written, and VARIABLE_WIND
+  std::uint8_t missing = 0;        // MissingField bits of the record as written, and VARIABLE_WIND
   char record[RECORD_LENGTH + 2];  // with CR LF, for kind Report (when Preparation::record)
 
   // Exactly one of direction and speed is missing in the record.
@@ -82,9 +82,12 @@ struct PreparedReport {
   WindKind wind() const {
     if (missing & VARIABLE_WIND) return WindKind::Variable;
     switch (missing & (MISSING_DIRECTION | MISSING_SPEED)) {
-      case MISSING_DIRECTION | MISSING_SPEED: return WindKind::Missing;
-      case MISSING_DIRECTION: return WindKind::SpeedOnly;
-      case MISSING_SPEED: return WindKind::DirectionOnly;
+      case MISSING_DIRECTION | MISSING_SPEED:
+        return WindKind::Missing;
+      case MISSING_DIRECTION:
+        return WindKind::SpeedOnly;
+      case MISSING_SPEED:
+        return WindKind::DirectionOnly;
     }
     return record[16] == '0' && record[17] == '0' ? WindKind::Calm : WindKind::Directional;
   }
@@ -92,6 +95,7 @@ struct PreparedReport {
 
 // What a reader made of a line, made ready; false when the line holds
 // nothing (an empty line).
-bool prepareReport(const LineResult& line, Report& report, const Preparation& how, PreparedReport& out);
+bool prepareReport(const LineResult& line, Report& report, const Preparation& how,
+                   PreparedReport& out);
 
 }  // namespace obsimport

@@ -28,8 +28,10 @@ template <int W>
 
 template <int W>
 [[gnu::always_inline]] inline void optionalDigits(char* out, const std::optional<int>& value) {
-  if (value) digits<W>(out, *value);
-  else std::memset(out, ' ', std::size_t(W));
+  if (value)
+    digits<W>(out, *value);
+  else
+    std::memset(out, ' ', std::size_t(W));
 }
 
 // The writer's columns, from the record layer's layout.
@@ -73,11 +75,13 @@ template <CompressedField F>
 
 }  // namespace
 
-void formatRecord(int station, std::int64_t hourStart, const HourFields& f, char out[RECORD_LENGTH + 2]) {
+void formatRecord(int station, std::int64_t hourStart, const HourFields& f,
+                  char out[RECORD_LENGTH + 2]) {
   formatRecord(station, civilOf(hourStart), f, out);
 }
 
-void formatRecord(int station, const CivilTime& t, const HourFields& f, char out[RECORD_LENGTH + 2]) {
+void formatRecord(int station, const CivilTime& t, const HourFields& f,
+                  char out[RECORD_LENGTH + 2]) {
   putDigits<CompressedField::Station>(out, station);
   putDigits<CompressedField::Year>(out, t.year % 100);
   putDigits<CompressedField::Month>(out, t.month);
@@ -85,12 +89,16 @@ void formatRecord(int station, const CivilTime& t, const HourFields& f, char out
   putDigits<CompressedField::Hour>(out, t.hour);
   char* ceiling = out + kAt<CompressedField::Ceiling>;
   switch (f.ceiling.kind) {
-    case Ceiling::Missing: std::memset(ceiling, ' ', recio::kNoCeiling.size()); break;
+    case Ceiling::Missing:
+      std::memset(ceiling, ' ', recio::kNoCeiling.size());
+      break;
     case Ceiling::Unlimited:
       // character by character: the compiler stores the constants themselves
       for (std::size_t i = 0; i < recio::kNoCeiling.size(); ++i) ceiling[i] = recio::kNoCeiling[i];
       break;
-    case Ceiling::Height: putDigits<CompressedField::Ceiling>(out, f.ceiling.hundredsOfFeet); break;
+    case Ceiling::Height:
+      putDigits<CompressedField::Ceiling>(out, f.ceiling.hundredsOfFeet);
+      break;
   }
   putOptional<CompressedField::WindDirection>(out, f.windDirection);
   putOptional<CompressedField::WindSpeed>(out, f.windSpeed);

@@ -16,7 +16,9 @@ inline constexpr std::size_t RECORD_LENGTH = recio::kCompressedRecordLength;
 
 // The record's 28 characters followed by CR LF, for the hour beginning at
 // `hourStart` (seconds) or at the calendar time `hour`.
-void formatRecord(int station, std::int64_t hourStart, const HourFields& fields, char out[RECORD_LENGTH + 2]);
-void formatRecord(int station, const CivilTime& hour, const HourFields& fields, char out[RECORD_LENGTH + 2]);
+void formatRecord(int station, std::int64_t hourStart, const HourFields& fields,
+                  char out[RECORD_LENGTH + 2]);
+void formatRecord(int station, const CivilTime& hour, const HourFields& fields,
+                  char out[RECORD_LENGTH + 2]);
 
 }  // namespace obsimport

@@ -23,7 +23,9 @@ Wide roundHalfUp(Wide n, Wide d) {
 }
 
 // n / d rounded half away from zero, for d > 0.
-Wide roundHalfAway(Wide n, Wide d) { return n < 0 ? -roundHalfUp(-n, d) : roundHalfUp(n, d); }
+Wide roundHalfAway(Wide n, Wide d) {
+  return n < 0 ? -roundHalfUp(-n, d) : roundHalfUp(n, d);
+}
 
 }  // namespace
 
@@ -32,10 +34,20 @@ std::optional<int> knotsFrom(const Decimal& speed, SpeedUnit unit) {
   // knots = value / factor, the factor as numerator / denominator
   Wide num = 1, den = 1;
   switch (unit) {
-    case SpeedUnit::MetresPerSecond: num = 100000; den = 51444; break;   // / 0.51444
-    case SpeedUnit::Knots: break;
-    case SpeedUnit::MilesPerHour: num = 100000; den = 115078; break;     // / 1.15078
-    case SpeedUnit::KilometresPerHour: num = 1000; den = 1852; break;    // / 1.852
+    case SpeedUnit::MetresPerSecond:
+      num = 100000;
+      den = 51444;
+      break;  // / 0.51444
+    case SpeedUnit::Knots:
+      break;
+    case SpeedUnit::MilesPerHour:
+      num = 100000;
+      den = 115078;
+      break;  // / 1.15078
+    case SpeedUnit::KilometresPerHour:
+      num = 1000;
+      den = 1852;
+      break;  // / 1.852
   }
   const Wide knots = roundHalfUp(Wide(speed.mantissa) * num, den * powerOfTen(speed.scale));
   if (knots > 999) return std::nullopt;
@@ -74,8 +86,8 @@ Ceiling ceilingFrom(const Decimal& height, LengthUnit unit) {
   const Wide scale = powerOfTen(height.scale);
   const Wide m = height.mantissa;
   // metres * 100 / 3048, feet / 100
-  const Wide hundreds = unit == LengthUnit::Metres ? roundHalfUp(m * 100, 3048 * scale)
-                                                   : roundHalfUp(m, 100 * scale);
+  const Wide hundreds =
+      unit == LengthUnit::Metres ? roundHalfUp(m * 100, 3048 * scale) : roundHalfUp(m, 100 * scale);
   if (hundreds > 999) return {};
   return Ceiling{Ceiling::Height, int(hundreds)};
 }

@@ -33,7 +33,7 @@ struct SourceWind {
   // Whole degrees 0-360 of a usable direction (0 and 360 both north), not
   // set for a variable one.
   std::optional<int> degrees;
-  bool calm = false;      // the source says calm (a calm type or code) and gives a usable speed or none
+  bool calm = false;  // the source says calm (a calm type or code) and gives a usable speed or none
   bool variable = false;  // the source says the direction varies
   bool operator==(const SourceWind&) const = default;
 };

@@ -9,7 +9,9 @@
 
 namespace obsimport {
 
-InputStream::~InputStream() { close(); }
+InputStream::~InputStream() {
+  close();
+}
 
 void InputStream::close() {
   if (zInit_) inflateEnd(&z_);
@@ -142,7 +144,8 @@ std::size_t InputStream::read(char* out, std::size_t size) {
     if (rc == Z_STREAM_END) {
       inflating_ = false;
     } else if (rc != Z_OK && rc != Z_BUF_ERROR) {
-      error_ = std::string("damaged gzip data") + (z_.msg != nullptr ? std::string(" (") + z_.msg + ")" : "");
+      error_ = std::string("damaged gzip data") +
+               (z_.msg != nullptr ? std::string(" (") + z_.msg + ")" : "");
       return 0;
     }
     given_ += produced;

@@ -15,8 +15,10 @@ ErrorCode writeErrorCode(int err) {
   switch (err) {
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return ErrorCode::NoSpace;
-    default: return ErrorCode::ReadOnlyFile;
+    case EFBIG:
+      return ErrorCode::NoSpace;
+    default:
+      return ErrorCode::ReadOnlyFile;
   }
 }
 

@@ -8,10 +8,18 @@ Console::Console(int fd, std::size_t capacity, Delivery delivery)
 void Console::deliverRecord(std::string_view record) {
   const char control = record.empty() ? ' ' : record.front();
   switch (control) {
-    case '0': out_.append(lineOpen_ ? "\r\n\r\n" : "\r\n"); break;
-    case '1': out_.append("\r\n\f\b \r"); break;
-    case '+': out_.append("\r"); break;
-    default: endOpenLine(); break;
+    case '0':
+      out_.append(lineOpen_ ? "\r\n\r\n" : "\r\n");
+      break;
+    case '1':
+      out_.append("\r\n\f\b \r");
+      break;
+    case '+':
+      out_.append("\r");
+      break;
+    default:
+      endOpenLine();
+      break;
   }
   if (record.size() > 1) out_.append(record.substr(1));
   recordEnded();

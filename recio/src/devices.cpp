@@ -7,7 +7,9 @@ namespace recio::detail {
 
 namespace {
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+char upper(char c) {
+  return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 
 }  // namespace
 
@@ -41,10 +43,13 @@ ErrorCode openErrorCode(int err) {
     case ENOENT:
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return ErrorCode::FileNotFound;
+    case ELOOP:
+      return ErrorCode::FileNotFound;
     case EMFILE:
-    case ENFILE: return ErrorCode::TooManyOpenFiles;
-    default: return ErrorCode::AccessNotAllowed;
+    case ENFILE:
+      return ErrorCode::TooManyOpenFiles;
+    default:
+      return ErrorCode::AccessNotAllowed;
   }
 }
 

@@ -11,9 +11,9 @@ namespace recio::detail {
 struct Device {
   // Where the device's records go on this host.
   enum class Host {
-    Console,         // the run's own console (standard input and output)
-    StandardError,   // the run's standard error, already open
-    Path,            // the special file at `path`, opened when bound
+    Console,        // the run's own console (standard input and output)
+    StandardError,  // the run's standard error, already open
+    Path,           // the special file at `path`, opened when bound
   };
 
   std::string_view name;

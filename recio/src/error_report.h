@@ -40,7 +40,7 @@ class RunFailures {
 // internal reads and writes depend on it).
 template <class Body>
 [[gnu::always_inline]] inline decltype(auto) guard(RunFailures& run, Statement statement,
-                                                std::string_view name, Body&& body) {
+                                                   std::string_view name, Body&& body) {
   try {
     return body();
   } catch (const Failure& f) {

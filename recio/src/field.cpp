@@ -72,8 +72,10 @@ IntegerResult parseIntegerField(std::string_view text) {
     std::size_t i = 0;
     for (; i < text.size(); ++i) {
       const char c = text[i];
-      if (isDigit(c)) value = value * 10 + (c - '0');
-      else if (!isBlank(c)) break;
+      if (isDigit(c))
+        value = value * 10 + (c - '0');
+      else if (!isBlank(c))
+        break;
     }
     if (i == text.size()) return {value, ErrorCode::None};
   }

@@ -185,8 +185,10 @@ LineReader::Result LineReader::nextLine(std::string& line, std::size_t max) {
     const std::size_t have = end_ - begin_;
     const void* lf = std::memchr(from, '\n', have);
     std::size_t len = have;
-    if (lf) len = std::size_t(static_cast<const char*>(lf) - from);
-    else if (eof_) len = lastDataLength(from, have);
+    if (lf)
+      len = std::size_t(static_cast<const char*>(lf) - from);
+    else if (eof_)
+      len = lastDataLength(from, have);
     if (lf || eof_ || have == kBuffer) {
       if (line.size() < max) line.append(from, std::min(len, max - line.size()));
     }
@@ -211,10 +213,14 @@ LineReader::Result LineReader::nextLine(std::string& line, std::size_t max) {
 
 bool LineRecords::nextRecord(std::string_view& record) {
   switch (r_.next(record)) {
-    case LineReader::Result::Record: return true;
-    case LineReader::Result::End: return false;
-    case LineReader::Result::TerminalOverflow: throw Failure{ErrorCode::TerminalOverflow};
-    case LineReader::Result::ReadError: throw Failure{ErrorCode::NotOpenForReading};
+    case LineReader::Result::Record:
+      return true;
+    case LineReader::Result::End:
+      return false;
+    case LineReader::Result::TerminalOverflow:
+      throw Failure{ErrorCode::TerminalOverflow};
+    case LineReader::Result::ReadError:
+      throw Failure{ErrorCode::NotOpenForReading};
   }
   return false;
 }

@@ -65,6 +65,8 @@ class LineRecords final : public RecordSource {
 };
 
 // Ctrl-Z and NUL: not data when they stand at the very end of a file.
-inline bool isEndFiller(char c) { return c == '\x1a' || c == '\0'; }
+inline bool isEndFiller(char c) {
+  return c == '\x1a' || c == '\0';
+}
 
 }  // namespace recio::detail

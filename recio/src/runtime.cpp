@@ -175,7 +175,7 @@ namespace {
 
 // One write: the fixed columns in one pass where they pair, else the walk.
 void writeRecords(const Format& format, std::span<const Value> values, RecordSink& out,
-              std::string& record) {
+                  std::string& record) {
   if (writeColumns(format, values, out, record)) return;
   WriteWalk walk(format, out, record);
   for (const Value& v : values) walk.put(v);
@@ -209,16 +209,17 @@ void Runtime::internalWriteValues(std::span<char> target, const Format& format,
   rt.checkRunning();
   // One text into a variable at least as long as its field, the working
   // texts' copy: edited straight into the variable, the rest blank.
-  if (values.size() == 1 && values[0].kind == Value::Kind::Text &&
-      format.columnFieldCount() == 1 && format.column(0).kind == ItemKind::Text &&
-      format.column(0).offset == 0 && format.column(0).width <= target.size()) {
+  if (values.size() == 1 && values[0].kind == Value::Kind::Text && format.columnFieldCount() == 1 &&
+      format.column(0).kind == ItemKind::Text && format.column(0).offset == 0 &&
+      format.column(0).width <= target.size()) {
     const std::size_t w = format.column(0).width;
     editText(target.first(w), values[0].text);
     for (std::size_t i = w; i < target.size(); ++i) target[i] = ' ';
     return;
   }
   InternalRecords out(target);
-  guard(rt, Statement::Write, "internal", [&] { writeRecords(format, values, out, rt.internalRecord); });
+  guard(rt, Statement::Write, "internal",
+        [&] { writeRecords(format, values, out, rt.internalRecord); });
 }
 
 void Runtime::internalReadTargets(std::string_view source, const Format& format,
@@ -233,12 +234,17 @@ void Runtime::internalReadTargets(std::string_view source, const Format& format,
 void Runtime::stopRun() {
   Impl& rt = *impl_;
   rt.checkRunning();
-  guard(rt, Statement::Write, "CON", [&] { rt.console.out.showText("Stop - Program terminated.\r\n"); });
+  guard(rt, Statement::Write, "CON",
+        [&] { rt.console.out.showText("Stop - Program terminated.\r\n"); });
   rt.finish(rt.options.stopStatus);
 }
 
-void Runtime::endRun() { impl_->finish(0); }
-void Runtime::endRun(int status) { impl_->finish(status); }
+void Runtime::endRun() {
+  impl_->finish(0);
+}
+void Runtime::endRun(int status) {
+  impl_->finish(status);
+}
 
 // --- records in bulk ----------------------------------------------------------
 

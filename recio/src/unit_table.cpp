@@ -27,7 +27,9 @@ constexpr std::size_t kDeviceBuffer = 132;
 // A typed or argument file name is kept up to well beyond the host's path limit.
 constexpr std::size_t kMaxFileName = 8192;
 
-bool isTerminal(int fd) { return ::isatty(fd) == 1; }
+bool isTerminal(int fd) {
+  return ::isatty(fd) == 1;
+}
 
 // Console records are sent as each one ends. Only where nobody can watch
 // the output grow, a regular file or the null device open for writing, may
@@ -62,8 +64,8 @@ UnitTable::UnitTable(const RunOptions& options, ConsolePair& console, RunFailure
     : options_(options), console_(console), failures_(failures) {}
 
 std::string UnitTable::askFileName(int number) {
-  const std::string prompt =
-      "File name missing or blank - please enter file name\r\nUNIT " + std::to_string(number) + "? ";
+  const std::string prompt = "File name missing or blank - please enter file name\r\nUNIT " +
+                             std::to_string(number) + "? ";
   std::string reply;
   for (;;) {
     guard(failures_, Statement::Write, "CON", [&] {
@@ -72,7 +74,8 @@ std::string UnitTable::askFileName(int number) {
     });
     if (console_.inAtEnd) failures_.fail(ErrorCode::EndOfFile, Statement::Read, "CON");
     switch (console_.in.nextLine(reply, kMaxFileName)) {
-      case LineReader::Result::Record: break;
+      case LineReader::Result::Record:
+        break;
       case LineReader::Result::ReadError:
         failures_.fail(ErrorCode::NotOpenForReading, Statement::Read, "CON");
       default:
@@ -233,9 +236,8 @@ bool UnitTable::closeAll() {
   } catch (const Failure& f) {
     if (!console_.unreported) {
       // The records are a write's; the closing CR LF alone is the close's.
-      failures_.report(f.code,
-                       console_.out.failedInClosingBytes() ? Statement::Close : Statement::Write,
-                       "CON");
+      failures_.report(
+          f.code, console_.out.failedInClosingBytes() ? Statement::Close : Statement::Write, "CON");
       ok = false;
     }
   }

@@ -42,9 +42,15 @@ void WriteWalk::putText(std::string_view v) {
 
 void WriteWalk::put(const Value& v) {
   switch (v.kind) {
-    case Value::Kind::Integer: putInteger(v.integer); break;
-    case Value::Kind::Real: putReal(v.real); break;
-    case Value::Kind::Text: putText(v.text); break;
+    case Value::Kind::Integer:
+      putInteger(v.integer);
+      break;
+    case Value::Kind::Real:
+      putReal(v.real);
+      break;
+    case Value::Kind::Text:
+      putText(v.text);
+      break;
     case Value::Kind::IntegerArray:
       for (std::size_t i = 0; i < v.count; ++i) putInteger(v.integers[i]);
       break;
@@ -111,8 +117,10 @@ bool plainInteger(std::string_view columns, std::int32_t& dest) {
   std::int32_t value = 0;
   for (const char c : columns) {
     const unsigned digit = bytes::digitValue(c);
-    if (digit < 10) value = value * 10 + std::int32_t(digit);
-    else if (!bytes::isBlank(c)) return false;
+    if (digit < 10)
+      value = value * 10 + std::int32_t(digit);
+    else if (!bytes::isBlank(c))
+      return false;
   }
   dest = value;
   return true;
@@ -133,7 +141,8 @@ void readInto4Bytes(ReadSink& sink, int width, void* dest) {
 }
 
 // Reads one element into an integer, real or text target.
-void readElement(const Item& f, ReadSink& sink, Target::Kind kind, void* dest, std::size_t textLen) {
+void readElement(const Item& f, ReadSink& sink, Target::Kind kind, void* dest,
+                 std::size_t textLen) {
   switch (kind) {
     case Target::Kind::Integer:
       if (f.kind == ItemKind::Integer) {
@@ -265,9 +274,15 @@ bool writeColumns(const Format& f, std::span<const Value> values, RecordSink& ou
     const std::span<char> field(record.data() + c.offset, c.width);
     const Value& v = values[i];
     switch (v.kind) {
-      case Value::Kind::Integer: editInteger(field, v.integer, c.digits); break;
-      case Value::Kind::Real: editReal(field, v.real, c.digits); break;
-      default: editText(field, v.text); break;
+      case Value::Kind::Integer:
+        editInteger(field, v.integer, c.digits);
+        break;
+      case Value::Kind::Real:
+        editReal(field, v.real, c.digits);
+        break;
+      default:
+        editText(field, v.text);
+        break;
     }
   }
   out.deliverRecord(record);
@@ -287,9 +302,11 @@ bool fullWalk(const Format& f, RecordSource& in, std::span<Target> targets) {
       ErrorCode e = pairingError(t.kind, field.kind);
       if (e != ErrorCode::None) throw Failure{e};
       if (!sink.ensureRecord()) return false;
-      void* dest = t.kind == Target::Kind::Integer ? static_cast<void*>(static_cast<std::int32_t*>(t.data) + i)
-                   : t.kind == Target::Kind::Real ? static_cast<void*>(static_cast<float*>(t.data) + i)
-                                                  : t.data;
+      void* dest = t.kind == Target::Kind::Integer
+                       ? static_cast<void*>(static_cast<std::int32_t*>(t.data) + i)
+                   : t.kind == Target::Kind::Real
+                       ? static_cast<void*>(static_cast<float*>(t.data) + i)
+                       : t.data;
       readElement(field, sink, t.kind, dest, t.count);
     }
   }

@@ -16,9 +16,9 @@
 // Byte 0 is the mode, bytes 1-2 the width, byte 3 the digits; the rest is
 // the field text or, for the edits, the value's bytes.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -34,8 +34,12 @@ namespace {
 
 using recio::ErrorCode;
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
-bool digit(char c) { return c >= '0' && c <= '9'; }
+bool blank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The field text without blanks and tabs.
 std::string squeezed(std::string_view text) {
@@ -65,17 +69,20 @@ void integerField(std::string_view rest, int width) {
   }
   if (plain) {
     if (magnitude >= (1ULL << 31)) {
-      if (r.error != ErrorCode::IntegerOverflow) fuzz_support::fail("no overflow of a large integer");
+      if (r.error != ErrorCode::IntegerOverflow)
+        fuzz_support::fail("no overflow of a large integer");
     } else {
       const std::int64_t expected = negative ? -std::int64_t(magnitude) : std::int64_t(magnitude);
-      if (r.error != ErrorCode::None || r.value != expected) fuzz_support::fail("plain integer misread");
+      if (r.error != ErrorCode::None || r.value != expected)
+        fuzz_support::fail("plain integer misread");
     }
     return;
   }
   for (char c : s) {
-    const bool possible = digit(c) || c == '+' || c == '-' || c == '#' ||
-                          (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (!possible && r.error == ErrorCode::None) fuzz_support::fail("a foreign character read as an integer");
+    const bool possible = digit(c) || c == '+' || c == '-' || c == '#' || (c >= 'a' && c <= 'z') ||
+                          (c >= 'A' && c <= 'Z');
+    if (!possible && r.error == ErrorCode::None)
+      fuzz_support::fail("a foreign character read as an integer");
   }
 }
 
@@ -87,9 +94,12 @@ void realField(std::string_view rest, int width) {
   std::size_t i = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
   int points = 0, digits = 0;
   for (std::size_t j = i; j < s.size(); ++j) {
-    if (s[j] == '.') ++points;
-    else if (digit(s[j])) ++digits;
-    else return;  // not a plain field
+    if (s[j] == '.')
+      ++points;
+    else if (digit(s[j]))
+      ++digits;
+    else
+      return;  // not a plain field
   }
   if (points > 1 || digits == 0) return;
   const float expected = static_cast<float>(std::strtod(s.c_str(), nullptr));
@@ -106,21 +116,25 @@ void realEdit(float x, int width, int decimals) {
   if (!std::isfinite(x)) return;  // no program edits such a value
   if (field.find('?') != std::string::npos) fuzz_support::fail("field not filled");
   if (field.find('*') != std::string::npos) {
-    if (field.find_first_not_of('*') != std::string::npos) fuzz_support::fail("asterisks mixed with digits");
+    if (field.find_first_not_of('*') != std::string::npos)
+      fuzz_support::fail("asterisks mixed with digits");
     return;
   }
   const std::size_t first = field.find_first_not_of(' ');
   if (first == std::string::npos) fuzz_support::fail("an empty real field");
-  if (field.find(' ', first) != std::string::npos) fuzz_support::fail("a blank inside a real field");
+  if (field.find(' ', first) != std::string::npos)
+    fuzz_support::fail("a blank inside a real field");
   const std::size_t point = field.find('.');
   if (point == std::string::npos || field.size() - point - 1 != std::size_t(decimals))
     fuzz_support::fail("not d digits after the point");
   const recio::RealResult back = recio::parseRealField(field, decimals);
   if (back.error != ErrorCode::None) fuzz_support::fail("an edited real does not read back");
-  if (back.value == 0.0f && field.find('-') != std::string::npos) fuzz_support::fail("minus sign on zero");
+  if (back.value == 0.0f && field.find('-') != std::string::npos)
+    fuzz_support::fail("minus sign on zero");
   const double ax = std::fabs(double(x));
   const double allowed = std::max(0.5 * std::pow(10.0, -decimals), 5e-6 * ax) * 1.01 + ax * 1.2e-7;
-  if (std::fabs(double(back.value) - double(x)) > allowed) fuzz_support::fail("an edited real reads back far off");
+  if (std::fabs(double(back.value) - double(x)) > allowed)
+    fuzz_support::fail("an edited real reads back far off");
 }
 
 void integerEdit(std::int32_t v, int width, int minDigits) {
@@ -128,7 +142,8 @@ void integerEdit(std::int32_t v, int width, int minDigits) {
   recio::editInteger(field, v, minDigits);
   if (field.find('?') != std::string::npos) fuzz_support::fail("field not filled");
   if (field.find('*') != std::string::npos) {
-    if (field.find_first_not_of('*') != std::string::npos) fuzz_support::fail("asterisks mixed with digits");
+    if (field.find_first_not_of('*') != std::string::npos)
+      fuzz_support::fail("asterisks mixed with digits");
     return;
   }
   const recio::IntegerResult back = recio::parseIntegerField(field);
@@ -138,7 +153,8 @@ void integerEdit(std::int32_t v, int width, int minDigits) {
     if (back.error != ErrorCode::IntegerOverflow) fuzz_support::fail("the least integer read back");
     return;
   }
-  if (back.error != ErrorCode::None || back.value != v) fuzz_support::fail("an edited integer does not read back");
+  if (back.error != ErrorCode::None || back.value != v)
+    fuzz_support::fail("an edited integer does not read back");
   const auto shown = std::count_if(field.begin(), field.end(), digit);
   if (shown < minDigits) fuzz_support::fail("fewer digits than asked for");
   if (field.find('+') != std::string::npos) fuzz_support::fail("a plus sign");
@@ -153,8 +169,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int digits = data[3];
   const std::string_view rest(reinterpret_cast<const char*>(data + 4), size - 4);
   switch (mode) {
-    case 0: integerField(rest, width); break;
-    case 1: realField(rest, width); break;
+    case 0:
+      integerField(rest, width);
+      break;
+    case 1:
+      realField(rest, width);
+      break;
     case 2: {
       if (rest.size() < 4) return 0;
       float x;

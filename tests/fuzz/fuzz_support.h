@@ -132,7 +132,8 @@ inline FileDigest digestOf(const std::string& path) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n <= 0) break;
     d.size += std::uint64_t(n);
-    for (ssize_t i = 0; i < n; ++i) d.hash = (d.hash ^ static_cast<unsigned char>(buf[i])) * 1099511628211ULL;
+    for (ssize_t i = 0; i < n; ++i)
+      d.hash = (d.hash ^ static_cast<unsigned char>(buf[i])) * 1099511628211ULL;
   }
   ::close(fd);
   return d;

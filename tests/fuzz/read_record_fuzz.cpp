@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t inputSize = size - 1;
   const std::size_t which = selector % (kExternalCount + kInternalCount);
   const bool internal = which >= kExternalCount;
-  const Source source = internal ? Source::Internal
+  const Source source = internal            ? Source::Internal
                         : (selector & 0x80) ? Source::DataFile
                                             : Source::Console;
   const bool endAllowed = (selector & 0x40) == 0;

@@ -50,7 +50,8 @@ void readFirst(Runtime& rt) {
 // Typed lines until the end of the input, each shown again.
 void linesToTheEnd(Runtime& rt) {
   std::array<char, 8> text{};
-  while (rt.formattedRead(5, kText, true, text) == ReadStatus::Ok) rt.formattedWrite(6, kGotText, text);
+  while (rt.formattedRead(5, kText, true, text) == ReadStatus::Ok)
+    rt.formattedWrite(6, kGotText, text);
   rt.formattedWrite(6, kEnd);
 }
 
@@ -76,8 +77,8 @@ struct Scenario {
 };
 
 constexpr Scenario kScenarios[] = {
-    {"read-after-write", readAfterWrite},     {"read-first", readFirst},
-    {"lines-to-the-end", linesToTheEnd},      {"prompt-after-write", promptAfterWrite},
+    {"read-after-write", readAfterWrite}, {"read-first", readFirst},
+    {"lines-to-the-end", linesToTheEnd},  {"prompt-after-write", promptAfterWrite},
     {"prompt-first", promptFirst},
 };
 

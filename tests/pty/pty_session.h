@@ -27,8 +27,8 @@
 namespace pty_support {
 
 struct PtyOptions {
-  bool echo = false;        // the terminal echoes what is typed
-  std::string directory;    // where the program starts; empty: the current one
+  bool echo = false;      // the terminal echoes what is typed
+  std::string directory;  // where the program starts; empty: the current one
 };
 
 class PtySession {
@@ -38,8 +38,10 @@ class PtySession {
     termios tio = defaultTermios();
     tio.c_oflag &= ~tcflag_t(OPOST);
     tio.c_lflag |= ICANON | ISIG | IEXTEN;
-    if (options.echo) tio.c_lflag |= ECHO;
-    else tio.c_lflag &= ~tcflag_t(ECHO | ECHOE | ECHOK | ECHONL);
+    if (options.echo)
+      tio.c_lflag |= ECHO;
+    else
+      tio.c_lflag &= ~tcflag_t(ECHO | ECHOE | ECHOK | ECHONL);
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
@@ -114,7 +116,8 @@ class PtySession {
  private:
   static termios defaultTermios() {
     int m = -1, s = -1;
-    if (::openpty(&m, &s, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+    if (::openpty(&m, &s, nullptr, nullptr, nullptr) != 0)
+      throw std::runtime_error("openpty failed");
     termios tio{};
     ::tcgetattr(s, &tio);
     ::close(s);

@@ -62,15 +62,23 @@ void runDialogue(const Dialogue& d, const std::vector<std::string>& arguments = 
 // typed line has already moved the cursor.
 TEST(SharedConsole, ReadAfterWriteEndsTheLineAndTheNextRecordStaysOnItsLine) {
   const Dialogue cases[] = {
-      {"write, read, write", "read-after-write", {{"NUMBER?\r\n", "42\n"}},
-       "NUMBER?\r\nGOT    42\r\n", 0},
-      {"a read with no line open sends nothing before it", "read-first", {{"", "7\n"}},
-       "GOT     7\r\n", 0},
-      {"every read ends the line the last write left open", "lines-to-the-end",
+      {"write, read, write",
+       "read-after-write",
+       {{"NUMBER?\r\n", "42\n"}},
+       "NUMBER?\r\nGOT    42\r\n",
+       0},
+      {"a read with no line open sends nothing before it",
+       "read-first",
+       {{"", "7\n"}},
+       "GOT     7\r\n",
+       0},
+      {"every read ends the line the last write left open",
+       "lines-to-the-end",
        {{"", "abc\n"}, {"GOT abc     \r\n", "defghijkl\n"}, {"GOT defghijk\r\n", "\x04"}},
        // The end of the input takes no record, so the line is still counted
        // open and the last record starts with CR LF.
-       "GOT abc     \r\nGOT defghijk\r\n\r\nEND\r\n", 0},
+       "GOT abc     \r\nGOT defghijk\r\n\r\nEND\r\n",
+       0},
   };
   for (const Dialogue& d : cases) runDialogue(d);
 }
@@ -78,26 +86,49 @@ TEST(SharedConsole, ReadAfterWriteEndsTheLineAndTheNextRecordStaysOnItsLine) {
 TEST(SharedConsole, WhatAPersonSeesWithTheEchoOn) {
   // The typed line and its Enter key are echoed between the CR LF the read
   // sends and the next record.
-  runDialogue({"echo", "read-after-write", {{"NUMBER?\r\n", "42\n"}}, "NUMBER?\r\n42\nGOT    42\r\n", 0},
-              {}, PtyOptions{true, ""});
+  runDialogue(
+      {"echo", "read-after-write", {{"NUMBER?\r\n", "42\n"}}, "NUMBER?\r\n42\nGOT    42\r\n", 0},
+      {}, PtyOptions{true, ""});
 }
 
 // A typed line whose last character is Ctrl-Z ends the input, and so does
 // the terminal's own end of input (VEOF at the start of a line).
 TEST(TypedEndOfInput, CtrlZLineAndTerminalEndOfFile) {
   const Dialogue cases[] = {
-      {"Ctrl-Z alone where the end is allowed", "lines-to-the-end",
-       {{"", "abc\n"}, {"GOT abc     \r\n", kCtrlZ + "\n"}}, "GOT abc     \r\n\r\nEND\r\n", 0},
-      {"Ctrl-Z after text: nothing of the line is read", "lines-to-the-end",
-       {{"", "AB" + kCtrlZ + "\n"}}, "END\r\n", 0},
-      {"VEOF at the start of a line where the end is allowed", "lines-to-the-end", {{"", "\x04"}},
-       "END\r\n", 0},
-      {"Ctrl-Z where the end is not allowed", "read-after-write", {{"NUMBER?\r\n", kCtrlZ + "\n"}},
-       "NUMBER?\r\n" + kEndOfInputReport + "\r\n", 1},
-      {"VEOF where the end is not allowed", "read-after-write", {{"NUMBER?\r\n", "\x04"}},
-       "NUMBER?\r\n" + kEndOfInputReport + "\r\n", 1},
-      {"Ctrl-Z not last on the line is data", "lines-to-the-end",
-       {{"", kCtrlZ + "AB\n"}, {"GOT \x1a" "AB     \r\n", "\x04"}}, "GOT \x1a" "AB     \r\n\r\nEND\r\n", 0},
+      {"Ctrl-Z alone where the end is allowed",
+       "lines-to-the-end",
+       {{"", "abc\n"}, {"GOT abc     \r\n", kCtrlZ + "\n"}},
+       "GOT abc     \r\n\r\nEND\r\n",
+       0},
+      {"Ctrl-Z after text: nothing of the line is read",
+       "lines-to-the-end",
+       {{"", "AB" + kCtrlZ + "\n"}},
+       "END\r\n",
+       0},
+      {"VEOF at the start of a line where the end is allowed",
+       "lines-to-the-end",
+       {{"", "\x04"}},
+       "END\r\n",
+       0},
+      {"Ctrl-Z where the end is not allowed",
+       "read-after-write",
+       {{"NUMBER?\r\n", kCtrlZ + "\n"}},
+       "NUMBER?\r\n" + kEndOfInputReport + "\r\n",
+       1},
+      {"VEOF where the end is not allowed",
+       "read-after-write",
+       {{"NUMBER?\r\n", "\x04"}},
+       "NUMBER?\r\n" + kEndOfInputReport + "\r\n",
+       1},
+      {"Ctrl-Z not last on the line is data",
+       "lines-to-the-end",
+       {{"", kCtrlZ + "AB\n"},
+        {"GOT \x1a"
+         "AB     \r\n",
+         "\x04"}},
+       "GOT \x1a"
+       "AB     \r\n\r\nEND\r\n",
+       0},
   };
   for (const Dialogue& d : cases) runDialogue(d);
 }
@@ -109,12 +140,21 @@ TEST(TypedLine, MoreThanOneHundredThirtyCharactersOverflowTheTerminal) {
   const std::string tooLong = fits + " ";
   const std::string farTooLong = std::string(300, '9');
   const Dialogue cases[] = {
-      {"130 characters", "read-after-write", {{"NUMBER?\r\n", fits + "\n"}},
-       "NUMBER?\r\nGOT 12345\r\n", 0},
-      {"131 characters", "read-after-write", {{"NUMBER?\r\n", tooLong + "\n"}},
-       "NUMBER?\r\n" + kOverflowReport + "\r\n", 1},
-      {"300 characters", "read-after-write", {{"NUMBER?\r\n", farTooLong + "\n"}},
-       "NUMBER?\r\n" + kOverflowReport + "\r\n", 1},
+      {"130 characters",
+       "read-after-write",
+       {{"NUMBER?\r\n", fits + "\n"}},
+       "NUMBER?\r\nGOT 12345\r\n",
+       0},
+      {"131 characters",
+       "read-after-write",
+       {{"NUMBER?\r\n", tooLong + "\n"}},
+       "NUMBER?\r\n" + kOverflowReport + "\r\n",
+       1},
+      {"300 characters",
+       "read-after-write",
+       {{"NUMBER?\r\n", farTooLong + "\n"}},
+       "NUMBER?\r\n" + kOverflowReport + "\r\n",
+       1},
   };
   for (const Dialogue& d : cases) runDialogue(d);
 }
@@ -138,20 +178,36 @@ TEST(FileNamePrompt, AnsweredOnTheTerminal) {
   ScratchDir dir;
   writeFile(dir / "cards.dat", "ABCDEFGHIJ\r\n");
   const Dialogue cases[] = {
-      {"prompt while a line is open", "prompt-after-write", {{kPrompt, "cards.dat\n"}},
-       "BEFORE\r\n" + kPrompt + "\r\nGOT ABCDEFGH\r\n", 0},
-      {"prompt with no line open", "prompt-first", {{kPrompt, "cards.dat\n"}},
-       kPrompt + "GOT ABCDEFGH\r\n", 0},
-      {"a blank reply asks again; the reply is trimmed", "prompt-first",
+      {"prompt while a line is open",
+       "prompt-after-write",
+       {{kPrompt, "cards.dat\n"}},
+       "BEFORE\r\n" + kPrompt + "\r\nGOT ABCDEFGH\r\n",
+       0},
+      {"prompt with no line open",
+       "prompt-first",
+       {{kPrompt, "cards.dat\n"}},
+       kPrompt + "GOT ABCDEFGH\r\n",
+       0},
+      {"a blank reply asks again; the reply is trimmed",
+       "prompt-first",
        {{kPrompt, "   \n"}, {kPrompt + kPrompt, "  cards.dat  \n"}},
-       kPrompt + kPrompt + "GOT ABCDEFGH\r\n", 0},
-      {"asked again while a line is open, each time after CR LF", "prompt-after-write",
+       kPrompt + kPrompt + "GOT ABCDEFGH\r\n",
+       0},
+      {"asked again while a line is open, each time after CR LF",
+       "prompt-after-write",
        {{kPrompt, "\n"}, {kPrompt + "\r\n" + kPrompt, "cards.dat\n"}},
-       "BEFORE\r\n" + kPrompt + "\r\n" + kPrompt + "\r\nGOT ABCDEFGH\r\n", 0},
-      {"no such file", "prompt-first", {{kPrompt, "missing.dat\n"}},
-       kPrompt + "\r\nrun-time error F6416: OPEN(missing.dat)\r\n- file not found\r\n", 1},
-      {"the terminal's end of input at the prompt", "prompt-first", {{kPrompt, "\x04"}},
-       kPrompt + kEndOfInputReport, 1},
+       "BEFORE\r\n" + kPrompt + "\r\n" + kPrompt + "\r\nGOT ABCDEFGH\r\n",
+       0},
+      {"no such file",
+       "prompt-first",
+       {{kPrompt, "missing.dat\n"}},
+       kPrompt + "\r\nrun-time error F6416: OPEN(missing.dat)\r\n- file not found\r\n",
+       1},
+      {"the terminal's end of input at the prompt",
+       "prompt-first",
+       {{kPrompt, "\x04"}},
+       kPrompt + kEndOfInputReport,
+       1},
   };
   for (const Dialogue& d : cases) runDialogue(d, {}, PtyOptions{false, dir.path().string()});
 }

@@ -43,10 +43,10 @@ const std::string kCompressed =
 
 struct Session {
   const char* name;
-  std::string typed;     // after the prompt and the CR LF the read sends
+  std::string typed;  // after the prompt and the CR LF the read sends
   bool echo;
-  std::string after;     // every byte after the banner, the prompt and that CR LF
-  std::string cards;     // the card file after the run; empty: it is not made
+  std::string after;  // every byte after the banner, the prompt and that CR LF
+  std::string cards;  // the card file after the run; empty: it is not made
 };
 
 TEST(SfobexOnTheTerminal, BannerPromptOptionAndWhatFollows) {
@@ -98,8 +98,9 @@ TEST(SfobexOnTheTerminal, EndOfInputAtTheOption) {
   ASSERT_TRUE(session.waitFor(kBanner + "\r\n"));
   session.type("\x04");
   EXPECT_EQ(session.finish(), 1);
-  EXPECT_EQ(session.output(), kBanner + "\r\n" +
-                                  "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n\r\n");
+  EXPECT_EQ(session.output(),
+            kBanner + "\r\n" +
+                "\r\nrun-time error F6501: READ(CON)\r\n- end of file encountered\r\n\r\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.crd"));
 }
 

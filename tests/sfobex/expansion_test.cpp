@@ -102,9 +102,10 @@ TEST(Expansion, EncodesEachFieldAsTheCardTablesSay) {
       record.totalCover = chars<2>(row.totalCover);
       record.opaqueCover = chars<2>(row.opaqueCover);
       const recio::ObservationCard card = buildCard(runtime, record);
-      SCOPED_TRACE(testing::Message() << "ceiling \"" << row.ceiling << "\" speed \"" << row.windSpeed
-                                      << "\" temperature \"" << row.temperature << "\" total \""
-                                      << row.totalCover << "\" opaque \"" << row.opaqueCover << "\"");
+      SCOPED_TRACE(testing::Message()
+                   << "ceiling \"" << row.ceiling << "\" speed \"" << row.windSpeed
+                   << "\" temperature \"" << row.temperature << "\" total \"" << row.totalCover
+                   << "\" opaque \"" << row.opaqueCover << "\"");
       EXPECT_EQ(std::string(card.windSpeed.data(), 2), row.speed);
       EXPECT_EQ(std::string(card.temperature.data(), 3), row.temp);
       EXPECT_EQ(std::string(1, card.totalCover), row.total);

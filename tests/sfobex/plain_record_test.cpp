@@ -34,11 +34,10 @@ struct GeneralRun {
 GeneralRun generalFile(const std::string& contents, bool expand, bool fast = false) {
   // Each test has files of its own, in the temporary folder: the tests may
   // run side by side.
-  const std::string stem =
-      (std::filesystem::temp_directory_path() /
-       (std::string("plain_record_test.") +
-        testing::UnitTest::GetInstance()->current_test_info()->name()))
-          .string();
+  const std::string stem = (std::filesystem::temp_directory_path() /
+                            (std::string("plain_record_test.") +
+                             testing::UnitTest::GetInstance()->current_test_info()->name()))
+                               .string();
   const std::string in = stem + ".in", out = stem + ".out";
   std::ofstream(in, std::ios::binary) << contents;
   ::unlink(out.c_str());
@@ -80,10 +79,12 @@ std::string randomRecord(std::mt19937& rng) {
 }
 
 void mutate(std::string& r, std::mt19937& rng) {
-  static const char kBytes[] = {' ', '\t', '-', '+', ',', '\r', '#', 'A', '}', '\0', '\x1a',
-                                '.', '\xe9', '9'};
-  if (rng() % 4 == 0) r.resize(rng() % r.size());
-  else r[rng() % r.size()] = kBytes[rng() % sizeof kBytes];
+  static const char kBytes[] = {' ', '\t', '-',  '+',    ',', '\r',   '#',
+                                'A', '}',  '\0', '\x1a', '.', '\xe9', '9'};
+  if (rng() % 4 == 0)
+    r.resize(rng() % r.size());
+  else
+    r[rng() % r.size()] = kBytes[rng() % sizeof kBytes];
 }
 
 TEST(PlainRecord, CardBytesAreTheExpansionsOrDeclined) {
@@ -113,7 +114,14 @@ TEST(PlainRecord, EncodingTablesAgreeWithTheExpansion) {
   for (int v = 0; v < 1000; ++v) {
     char speed[4];
     std::snprintf(speed, sizeof speed, "%03d", v);
-    const std::string r = "0123485070413" "250" "27" + std::string(speed, 3) + "-05" "10" "03";
+    const std::string r =
+        "0123485070413"
+        "250"
+        "27" +
+        std::string(speed, 3) +
+        "-05"
+        "10"
+        "03";
     ASSERT_EQ(r.size(), 28u);
     char card[sfobex::kCardBytes];
     const std::string line = r + "\n";

@@ -26,7 +26,8 @@ std::string contentsOf(const fs::path& p) {
 TEST(RealData, ExpansionMatchesTheIndependentCards) {
   const char* named = std::getenv("WEATHEROBS_REAL_DATA");
   if (named == nullptr || *named == '\0') {
-    GTEST_SKIP() << "skipped: WEATHEROBS_REAL_DATA is not set (the data folder holding raw/ and real/)";
+    GTEST_SKIP()
+        << "skipped: WEATHEROBS_REAL_DATA is not set (the data folder holding raw/ and real/)";
   }
   const fs::path dir = fs::path(named) / "real";
   if (!fs::is_directory(dir)) GTEST_SKIP() << "skipped: " << dir.string() << " is not a folder";

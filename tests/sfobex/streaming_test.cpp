@@ -38,8 +38,12 @@ void* operator new(std::size_t n) {
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 #endif
 
 namespace {
@@ -54,8 +58,9 @@ std::string writeCompressedFile(const std::string& name, int records) {
     // Every kind of field: a starred opaque cover, a negative temperature,
     // an overpunched speed and a missing wind now and then.
     std::snprintf(line, sizeof line, "12345850%d%02d%02d%s%s%s%s%s  \r\n", 1 + i % 9, day, hour,
-                  i % 3 ? "---" : "050", i % 5 ? "27" : "  ", i % 5 ? (i % 7 ? "012" : "157") : "   ",
-                  i % 2 ? "-05" : " 72", i % 4 ? "10" : " 3");
+                  i % 3 ? "---" : "050", i % 5 ? "27" : "  ",
+                  i % 5 ? (i % 7 ? "012" : "157") : "   ", i % 2 ? "-05" : " 72",
+                  i % 4 ? "10" : " 3");
     out << line;
   }
   return path;
@@ -63,7 +68,8 @@ std::string writeCompressedFile(const std::string& name, int records) {
 
 // Allocations made by one whole run of the expansion.
 long allocationsOfExpansion(int records) {
-  const std::string in = writeCompressedFile("streaming_" + std::to_string(records) + ".cmp", records);
+  const std::string in =
+      writeCompressedFile("streaming_" + std::to_string(records) + ".cmp", records);
   const std::string cards = testing::TempDir() + "streaming_" + std::to_string(records) + ".crd";
   std::remove(cards.c_str());
   testing_support::RunSetup setup;

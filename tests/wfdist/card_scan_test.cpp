@@ -78,12 +78,18 @@ std::string plainCard(std::mt19937& rng) {
 
 // One change that may or may not keep the card plain.
 void mutate(std::string& card, std::mt19937& rng) {
-  static const char kBytes[] = {' ', '\t', '-', '+', ',', '\r', '\n', '#', 'J', '}', '\0',
-                                '\x1a', '0', '9', '/', ':', '\x80', '\xff', 'A', '.'};
+  static const char kBytes[] = {' ',  '\t',   '-', '+', ',', '\r', '\n',   '#',    'J', '}',
+                                '\0', '\x1a', '0', '9', '/', ':',  '\x80', '\xff', 'A', '.'};
   switch (rng() % 5) {
-    case 0: card.resize(rng() % (card.size() + 1)); break;      // short record
-    case 1: card += std::string(rng() % 40, 'x'); break;          // 80 columns and more
-    default: card[rng() % std::min<std::size_t>(card.size(), 48)] = kBytes[rng() % 20]; break;
+    case 0:
+      card.resize(rng() % (card.size() + 1));
+      break;  // short record
+    case 1:
+      card += std::string(rng() % 40, 'x');
+      break;  // 80 columns and more
+    default:
+      card[rng() % std::min<std::size_t>(card.size(), 48)] = kBytes[rng() % 20];
+      break;
   }
 }
 
@@ -197,8 +203,8 @@ TEST(CardScan, DeclinesWhatOnlyTheGeneralReadKnows) {
     std::size_t column;  // 0-based
     char byte;
   } const cases[] = {
-      {0, ' '},  {4, '-'},  {8, '+'},  {8, ','},  {38, ' '}, {40, 'J'}, {40, '}'},
-      {41, '#'}, {20, '\r'}, {37, '\n'}, {3, '\t'}, {39, '\0'},
+      {0, ' '},  {4, '-'},  {8, '+'},   {8, ','},   {38, ' '}, {40, 'J'},
+      {40, '}'}, {41, '#'}, {20, '\r'}, {37, '\n'}, {3, '\t'}, {39, '\0'},
   };
   const MonthWindow window(1, 12);
   for (const ScanKernel kernel : kKernels) {

@@ -1,10 +1,11 @@
 #include "wfdist/report.h"
-#include "wfdist/heading.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string_view>
+
+#include "wfdist/heading.h"
 
 namespace {
 

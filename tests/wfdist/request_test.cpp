@@ -45,14 +45,34 @@ TEST(ReadWindRequest, FieldsByTheirColumns) {
   } cases[] = {
       {"three lines",
        "WINTER WINDS AT THE AIRPORT\r\n9372188010306\r\n  1.5  3.1  5.1  8.2 10.8\r\n",
-       "WINTER WINDS AT THE AIRPORT ", 93721, 88, 1, 3, 6, {1.5f, 3.1f, 5.1f, 8.2f, 10.8f, 10.8f}},
+       "WINTER WINDS AT THE AIRPORT ",
+       93721,
+       88,
+       1,
+       3,
+       6,
+       {1.5f, 3.1f, 5.1f, 8.2f, 10.8f, 10.8f}},
       // Title cut at column 28; blanks inside numbers ignored; whole numbers
       // without a point; the typed third limit replaced by the second.
       {"columns",
-       "A TITLE THAT RUNS ON PAST COLUMN 28\n 1 25 7 712 3 trailing text\n   10    2  9.5    4    5\n",
-       "A TITLE THAT RUNS ON PAST CO", 125, 7, 7, 12, 3, {10.0f, 2.0f, 2.0f, 4.0f, 5.0f, 0.0f}},
-      {"short lines padded", "SHORT\n12345880112 1\n 2.5\n", "SHORT                       ",
-       12345, 88, 1, 12, 1, {2.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+       "A TITLE THAT RUNS ON PAST COLUMN 28\n 1 25 7 712 3 trailing text\n   10    2  9.5    4    "
+       "5\n",
+       "A TITLE THAT RUNS ON PAST CO",
+       125,
+       7,
+       7,
+       12,
+       3,
+       {10.0f, 2.0f, 2.0f, 4.0f, 5.0f, 0.0f}},
+      {"short lines padded",
+       "SHORT\n12345880112 1\n 2.5\n",
+       "SHORT                       ",
+       12345,
+       88,
+       1,
+       12,
+       1,
+       {2.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

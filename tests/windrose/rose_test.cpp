@@ -80,9 +80,10 @@ TEST(RingScale, StepsOfOneTwoFiveWithAtMostFiveRings) {
     std::int32_t stepTenths;
     std::int32_t count;
   };
-  for (const Case c : {Case{0.0f, 1, 1}, Case{0.0004f, 1, 1}, Case{0.004f, 1, 4}, Case{0.04f, 10, 4},
-                       Case{0.039377f, 10, 4}, Case{0.05f, 10, 5}, Case{0.051f, 20, 3},
-                       Case{0.25f, 50, 5}, Case{0.3f, 100, 3}, Case{1.0f, 200, 5}}) {
+  for (const Case c :
+       {Case{0.0f, 1, 1}, Case{0.0004f, 1, 1}, Case{0.004f, 1, 4}, Case{0.04f, 10, 4},
+        Case{0.039377f, 10, 4}, Case{0.05f, 10, 5}, Case{0.051f, 20, 3}, Case{0.25f, 50, 5},
+        Case{0.3f, 100, 3}, Case{1.0f, 200, 5}}) {
     const windrose::RingScale s = windrose::ringScaleFor(c.longest);
     EXPECT_EQ(s.stepTenths, c.stepTenths) << c.longest;
     EXPECT_EQ(s.count, c.count) << c.longest;
@@ -148,11 +149,11 @@ TEST(Calendar, FourDigitYearsAndFiveDigitStations) {
     std::int32_t current;
     std::int32_t full;
   };
-  for (const Case c : {Case{88, std::nullopt, 2026, 1988}, Case{26, std::nullopt, 2026, 2026},
-                       Case{27, std::nullopt, 2026, 1927}, Case{5, std::nullopt, 2026, 2005},
-                       Case{0, std::nullopt, 2099, 2000}, Case{99, std::nullopt, 2099, 2099},
-                       Case{5, 19, 2026, 1905}, Case{88, 20, 2026, 2088},
-                       Case{123, std::nullopt, 2026, 123}}) {
+  for (const Case c :
+       {Case{88, std::nullopt, 2026, 1988}, Case{26, std::nullopt, 2026, 2026},
+        Case{27, std::nullopt, 2026, 1927}, Case{5, std::nullopt, 2026, 2005},
+        Case{0, std::nullopt, 2099, 2000}, Case{99, std::nullopt, 2099, 2099},
+        Case{5, 19, 2026, 1905}, Case{88, 20, 2026, 2088}, Case{123, std::nullopt, 2026, 123}}) {
     EXPECT_EQ(windrose::fullYearOf(c.year, c.century, c.current), c.full) << c.year;
   }
   EXPECT_GE(windrose::currentUtcYear(), 2024);
@@ -311,7 +312,8 @@ TEST(RenderWindRose, HeadingLegendAndRings) {
   std::istringstream in(path);
   std::string m, l, a;
   double px0, py0, px1, py1, r, ry, rotation, large, sweep, px2, py2;
-  in >> m >> px0 >> py0 >> l >> px1 >> py1 >> a >> r >> ry >> rotation >> large >> sweep >> px2 >> py2;
+  in >> m >> px0 >> py0 >> l >> px1 >> py1 >> a >> r >> ry >> rotation >> large >> sweep >> px2 >>
+      py2;
   ASSERT_TRUE(in && m == "M" && l == "L" && a == "A") << path;
   EXPECT_EQ(sweep, 1);  // clockwise
   const windrose::RoseFrame frame{cx, cy, windrose::kCalmRadius, windrose::kOuterRadius};
@@ -334,9 +336,8 @@ TEST(RenderWindRose, EmptyWindowDrawsZerosAndPlainText) {
   EXPECT_EQ(svg.find('\r'), std::string::npos);
   EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
   EXPECT_TRUE(svg.ends_with("</svg>\n"));
-  EXPECT_TRUE(std::all_of(svg.begin(), svg.end(), [](char c) {
-    return c == '\n' || (c >= 0x20 && c <= 0x7e);
-  }));
+  EXPECT_TRUE(std::all_of(svg.begin(), svg.end(),
+                          [](char c) { return c == '\n' || (c >= 0x20 && c <= 0x7e); }));
 }
 
 // A panel of `observations` with `count` winds of one code and class.

@@ -175,7 +175,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
       ->type_name("json|text|csv");
   table->add_option("--format", format, "text (default), csv or json")->type_name("text|csv|json");
   const std::initializer_list<TextOption> tableOptions{
-      {"--sectors", &sectors, "direction sectors centred on north (default 16; 12 for tab and weibull)", "4|8|12|16|36"},
+      {"--sectors", &sectors,
+       "direction sectors centred on north (default 16; 12 for tab and weibull)", "4|8|12|16|36"},
       {"--split", &split, "ten-degree codes into 8 or 16 sectors: by share (default) or centre",
        "proportional|none"},
       {"--classes", &classes,

@@ -53,8 +53,9 @@ std::string tableHeading(const WindTable& t) {
   }
   out += "Speed classes (" + std::string(nameOf(shape.units)) + "): " + classes + "\n";
   if (shape.relative) {
-    out += "Counts: relative frequencies of a frequency file, 10^8 the whole (percent of the "
-           "sector in hundredths times per mille of the bin in tenths)\n";
+    out +=
+        "Counts: relative frequencies of a frequency file, 10^8 the whole (percent of the "
+        "sector in hundredths times per mille of the bin in tenths)\n";
   }
   if (t.maxSpeed) {
     char text[32];

@@ -19,10 +19,18 @@ namespace recio::bytes {
 constexpr unsigned digitValue(char c) {
   return unsigned(static_cast<unsigned char>(c)) - unsigned('0');
 }
-constexpr bool isDigit(char c) { return digitValue(c) < 10; }
-constexpr bool isBlank(char c) { return c == ' ' || c == '\t'; }
-constexpr bool isSign(char c) { return c == '+' || c == '-'; }
-constexpr bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+constexpr bool isDigit(char c) {
+  return digitValue(c) < 10;
+}
+constexpr bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+constexpr bool isSign(char c) {
+  return c == '+' || c == '-';
+}
+constexpr bool isLineEnd(char c) {
+  return c == '\r' || c == '\n';
+}
 
 // The positional value of `width` bytes known to be digits.
 constexpr std::int32_t digitsValue(const char* p, std::size_t width) {

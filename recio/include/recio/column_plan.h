@@ -98,8 +98,10 @@ constexpr ColumnPlan planOf(const Format& f) {
     for (std::size_t b = 0; b < 8; ++b) {
       // Byte b of a word loaded from memory, in the host's byte order.
       const unsigned shift = std::endian::native == std::endian::little ? 8 * b : 8 * (7 - b);
-      if (plan.digitColumn[offset + b]) digit |= std::uint64_t{0xFF} << shift;
-      else lineEnd |= std::uint64_t{0xFF} << shift;
+      if (plan.digitColumn[offset + b])
+        digit |= std::uint64_t{0xFF} << shift;
+      else
+        lineEnd |= std::uint64_t{0xFF} << shift;
     }
     plan.wordOffset[plan.wordCount] = offset;
     plan.digitWord[plan.wordCount] = digit;
@@ -171,7 +173,8 @@ namespace column_vectors {
 
 template <const ColumnPlan& Plan, std::size_t... V>
 inline bool plainVectors(const char* p, std::index_sequence<V...>) {
-  auto bad = [p](std::size_t offset, const std::uint8_t* digitMask, const std::uint8_t* lineEndMask) {
+  auto bad = [p](std::size_t offset, const std::uint8_t* digitMask,
+                 const std::uint8_t* lineEndMask) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + offset));
     const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
     const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
@@ -181,9 +184,8 @@ inline bool plainVectors(const char* p, std::index_sequence<V...>) {
     const __m128i lm = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lineEndMask));
     return _mm_or_si128(_mm_andnot_si128(digit, dm), _mm_and_si128(lineEnd, lm));
   };
-  const __m128i all = (bad(Plan.vectorOffset[V], Plan.digitVector[V].data(),
-                           Plan.lineEndVector[V].data()) |
-                       ...);
+  const __m128i all =
+      (bad(Plan.vectorOffset[V], Plan.digitVector[V].data(), Plan.lineEndVector[V].data()) | ...);
   return _mm_movemask_epi8(all) == 0;
 }
 

@@ -59,10 +59,18 @@ class FormatCursor {
   template <class Sink>
   constexpr void step(Sink& sink, const Item& it) {
     switch (it.kind) {
-      case ItemKind::Literal: sink.literal(it.text); break;
-      case ItemKind::Skip: sink.skip(it.width); break;
-      case ItemKind::RecordEnd: sink.recordEnd(); break;
-      case ItemKind::GroupStart: groupLeft_[depth_++] = it.repeat; break;
+      case ItemKind::Literal:
+        sink.literal(it.text);
+        break;
+      case ItemKind::Skip:
+        sink.skip(it.width);
+        break;
+      case ItemKind::RecordEnd:
+        sink.recordEnd();
+        break;
+      case ItemKind::GroupStart:
+        groupLeft_[depth_++] = it.repeat;
+        break;
       case ItemKind::GroupEnd:
         if (--groupLeft_[depth_ - 1] > 0) {
           pos_ = std::size_t(it.link) + 1;
@@ -70,7 +78,8 @@ class FormatCursor {
         }
         --depth_;
         break;
-      default: break;
+      default:
+        break;
     }
     ++pos_;
   }
