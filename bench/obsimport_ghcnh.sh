@@ -5,8 +5,8 @@
 #
 #   bench/obsimport_ghcnh.sh [YEARS...]     (default: 30 station-years)
 #
-# Environment: as for bench/obsimport.sh (BUILD_DIR, RUNS, CPUS); one
-# thread reads a GHCNh input whatever the processors.
+# Environment: as for bench/obsimport.sh (BUILD_DIR, RUNS, CPUS); a plain
+# file is decoded by several threads in blocks, a gzip file by one.
 #
 #   obsimport on the gzip file     vs  zcat of the same file to /dev/null
 #   obsimport on the plain file    vs  wc -l on the same file

@@ -3,25 +3,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstring>
 #include <memory>
 
+#include "obsimport/hours/hour_selection.h"
+#include "obsimport/import/progress.h"
+#include "obsimport/output/record_output.h"
+#include "obsimport/readers/block_reader.h"
 #include "obsimport/readers/csv_rows.h"
-#include "obsimport/readers/isd/fast_isd_line.h"
 #include "obsimport/readers/format_recognition.h"
 #include "obsimport/readers/ghcnh/ghcnh.h"
 #include "obsimport/readers/global_hourly.h"
-#include "obsimport/hours/hour_selection.h"
-#include "obsimport/source/input_stream.h"
+#include "obsimport/readers/isd/fast_isd_line.h"
 #include "obsimport/readers/isd/isd_line.h"
 #include "obsimport/readers/isd_lite.h"
-#include "obsimport/source/line_reader.h"
-#include "obsimport/readers/isd/parallel_isd_reader.h"
-#include "obsimport/import/progress.h"
 #include "obsimport/readers/report_lines.h"
 #include "obsimport/report/record.h"
-#include "obsimport/output/record_output.h"
+#include "obsimport/source/input_stream.h"
+#include "obsimport/source/line_reader.h"
 #include "obsimport/source/text.h"
 
 namespace obsimport {
@@ -30,7 +31,7 @@ namespace {
 
 // A block's lines that cannot be read past those it keeps come after the
 // last warning shown.
-static_assert(ParallelIsdReader::UNREADABLE_KEPT >= Warnings::SHOWN);
+static_assert(BlockReader::UNREADABLE_KEPT >= Warnings::SHOWN);
 
 class Import {
  public:
@@ -169,10 +170,14 @@ class Import {
     bool ok = true;
     std::uint64_t size = 0;
     // Standard input is read as a stream, from where it stands.
-    if (format == InputFormat::IsdFullFormat && options_.fastPaths && !stream.compressed() &&
-        path != "-" && isRegularFile(stream.descriptor(), size)) {
-      ParallelIsdReader reader(stream.descriptor(), size, preparation_, options_.parallel);
-      if (reader.started()) return readIsd(reader, size);
+    const bool blocks = format == InputFormat::IsdFullFormat ||
+                        (format == InputFormat::Ghcnh && !lines.lineTooLong());
+    if (blocks && options_.fastPaths && !stream.compressed() && path != "-" &&
+        isRegularFile(stream.descriptor(), size)) {
+      const GhcnhStart ghcnh{std::string(line), options_.station.has_value()};
+      BlockReader reader(stream.descriptor(), size, preparation_, options_.parallel,
+                         format == InputFormat::Ghcnh ? &ghcnh : nullptr);
+      if (reader.started()) return readBlocks(reader, size, stream.descriptor());
     }
     LineSink sink{*this, stream};
     if (format == InputFormat::IsdFullFormat) {
@@ -192,7 +197,7 @@ class Import {
   }
 
   // The whole file again from its first line, decoded by several threads.
-  bool readIsd(ParallelIsdReader& reader, std::uint64_t size) {
+  bool readBlocks(BlockReader& reader, std::uint64_t size, int fd) {
     long before = 0;  // lines of the blocks taken
     while (const DecodedBlock* block = reader.next()) {
       for (const DecodedLine& d : block->reports) take(d.report, before + 1 + long(d.line));
@@ -202,10 +207,38 @@ class Import {
       before += long(block->lines);
       if (block->error != 0)
         return inputFailed(*path_, std::string("cannot be decompressed: read failed: ") + std::strerror(block->error));
+      if (!block->failure.empty()) {
+        if (block->failureIsUsage) usageError_ = true;
+        return inputFailed(*path_, "line " + std::to_string(before + 1) + ": " + block->failure);
+      }
+      if (block->goOnAt != DecodedBlock::kNoByte) return readGhcnhFrom(fd, block->goOnAt, before);
       progress_.update(takenBefore_ + block->end, readBefore_ + block->end);
     }
     takenBefore_ += size;
     readBefore_ += size;
+    return true;
+  }
+
+  // The rest of a GHCNh file, from the header line at byte `at` (after
+  // `before` lines), by one thread.
+  bool readGhcnhFrom(int fd, std::uint64_t at, long before) {
+    if (::lseek(fd, off_t(at), SEEK_SET) < 0)
+      return inputFailed(
+          *path_, std::string("cannot be decompressed: read failed: ") + std::strerror(errno));
+    InputStream stream;
+    stream.attach(fd);
+    LineReader lines(stream);
+    lines.countFrom(before);
+    takenBefore_ += at;
+    readBefore_ += at;
+    std::string_view line;
+    if (lines.next(line)) {
+      LineSink sink{*this, stream};
+      GhcnhReader reader(options_.station.has_value());
+      if (!readGhcnhLines(lines, line, reader, nullptr, sink)) return false;
+    }
+    inputDone(stream);
+    if (stream.failed()) return inputFailed(*path_, "cannot be decompressed: " + stream.error());
     return true;
   }
 

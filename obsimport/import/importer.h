@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "obsimport/readers/generic_csv.h"
-#include "obsimport/readers/isd/parallel_isd_reader.h"
 #include "obsimport/import/summary.h"
+#include "obsimport/readers/block_reader.h"
+#include "obsimport/readers/generic_csv.h"
 
 namespace obsimport {
 

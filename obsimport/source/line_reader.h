@@ -20,6 +20,8 @@ class LineReader {
   // The next line; false at the end of the input (or when it fails).
   bool next(std::string_view& line);
   long lineNumber() const { return lineNumber_; }
+  // Numbers the lines read from here on as if `lines` came before them.
+  void countFrom(long lines) { lineNumber_ = lines; }
   bool lineTooLong() const { return tooLong_; }
 
   // The complete lines already buffered after the last line given, the

@@ -4,12 +4,12 @@
 #include <limits>
 
 #include "obsimport/hours/hour_selection.h"
+#include "obsimport/readers/block_reader.h"
 #include "obsimport/readers/csv_rows.h"
 #include "obsimport/readers/ghcnh/ghcnh.h"
 #include "obsimport/readers/global_hourly.h"
 #include "obsimport/readers/isd/fast_isd_line.h"
 #include "obsimport/readers/isd/isd_line.h"
-#include "obsimport/readers/isd/parallel_isd_reader.h"
 #include "obsimport/readers/isd_lite.h"
 #include "obsimport/readers/report_lines.h"
 #include "obsimport/report/prepared_report.h"
@@ -147,7 +147,7 @@ class ObservationInput {
     settings.sourceWinds = true;
     // The hours are counted on this thread, which a few others decoding keep busy.
     settings.mostThreads = 4;
-    obsimport::ParallelIsdReader reader(input.descriptor(), size, preparation_, settings);
+    obsimport::BlockReader reader(input.descriptor(), size, preparation_, settings);
     if (!reader.started()) return false;
     long before = 0;  // lines of the blocks taken
     while (const obsimport::DecodedBlock* block = reader.next()) {

@@ -29,7 +29,7 @@ struct ObservationChoices {
   std::optional<std::int32_t> station;
   obsimport::GenericCsvOptions generic;  // given() with --time or --date-parts
   // A plain ISD file decoded in blocks by several threads (obsimport's
-  // ParallelIsdReader) and the common line in one pass, the record of the
+  // BlockReader) and the common line in one pass, the record of the
   // report never formatted; false when WEATHEROBS_GENERAL_PATH is set: every
   // line through the general reader, one after another.
   bool fastPaths = true;

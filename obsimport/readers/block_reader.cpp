@@ -1,4 +1,4 @@
-#include "obsimport/readers/isd/parallel_isd_reader.h"
+#include "obsimport/readers/block_reader.h"
 
 #include <sched.h>
 #include <sys/stat.h>
@@ -52,10 +52,28 @@ bool isRegularFile(int fd, std::uint64_t& size) {
   return true;
 }
 
-ParallelIsdReader::ParallelIsdReader(int fd, std::uint64_t size, const Preparation& how,
-                                     const ParallelSettings& settings)
-    : fd_(fd), size_(size), how_(how), sourceWinds_(settings.sourceWinds),
+BlockReader::BlockReader(int fd, std::uint64_t size, const Preparation& how,
+                         const ParallelSettings& settings, const GhcnhStart* ghcnh)
+    : fd_(fd),
+      size_(size),
+      how_(how),
+      sourceWinds_(settings.sourceWinds),
       blockSize_(std::clamp<std::size_t>(settings.blockSize, 1, std::size_t(kMaxLine))) {
+  if (ghcnh != nullptr) {
+    ghcnh_ = *ghcnh;
+    // The first header line is the file's first line that is not empty:
+    // only empty lines (LF or CR LF) come before it.
+    char c[2];
+    while (headerAt_ < size_) {
+      const ssize_t n = readAt(fd_, c, 2, headerAt_);
+      if (n >= 1 && c[0] == '\n')
+        headerAt_ += 1;
+      else if (n == 2 && c[0] == '\r' && c[1] == '\n')
+        headerAt_ += 2;
+      else
+        break;
+    }
+  }
   blocks_ = (size_ + blockSize_ - 1) / blockSize_;
   unsigned threads = settings.threads != 0 ? settings.threads : usableProcessors();
   threads = std::clamp(threads, 1u, std::clamp(settings.mostThreads, 1u, kMostThreads));
@@ -72,7 +90,7 @@ ParallelIsdReader::ParallelIsdReader(int fd, std::uint64_t size, const Preparati
   }
 }
 
-ParallelIsdReader::~ParallelIsdReader() {
+BlockReader::~BlockReader() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -81,7 +99,7 @@ ParallelIsdReader::~ParallelIsdReader() {
   for (std::thread& t : workers_) t.join();
 }
 
-const DecodedBlock* ParallelIsdReader::next() {
+const DecodedBlock* BlockReader::next() {
   std::unique_lock<std::mutex> lock(mutex_);
   if (handedOut_) {
     handedOut_ = false;
@@ -95,8 +113,14 @@ const DecodedBlock* ParallelIsdReader::next() {
   return &slot.block;
 }
 
-void ParallelIsdReader::work() {
+void BlockReader::work() {
   std::vector<char> buffer;
+  std::optional<GhcnhReader> ghcnh;
+  if (ghcnh_) {
+    ghcnh.emplace(ghcnh_->stationGiven);
+    Report report;
+    ghcnh->readLine(ghcnh_->header, report);
+  }
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     // A block's slot is free once the block a round of slots before it is consumed.
@@ -105,15 +129,19 @@ void ParallelIsdReader::work() {
     const std::uint64_t index = claimed_++;
     Slot& slot = slots_[index % slots_.size()];
     lock.unlock();
-    decode(index, slot.block, buffer);
+    decode(index, slot.block, buffer, ghcnh ? &*ghcnh : nullptr);
     lock.lock();
     slot.ready = std::int64_t(index);
     if (index == consumed_) ready_.notify_one();
   }
 }
 
-void ParallelIsdReader::decode(std::uint64_t index, DecodedBlock& block, std::vector<char>& buffer) const {
+void BlockReader::decode(std::uint64_t index, DecodedBlock& block, std::vector<char>& buffer,
+                         GhcnhReader* ghcnh) const {
   block.reports.clear();
+  block.goOnAt = DecodedBlock::kNoByte;
+  block.failure.clear();
+  block.failureIsUsage = false;
   block.winds.clear();
   block.lines = 0;
   block.unreadableNotKept = 0;
@@ -200,11 +228,29 @@ void ParallelIsdReader::decode(std::uint64_t index, DecodedBlock& block, std::ve
       d.report.reason = "longer than 1 MiB";
     } else {
       const std::string_view text(at(line), std::size_t(length));
-      const LineResult r = how_.record ? readIsdLineFastFirst(text, report) : readIsdLineFastWindFirst(text, report);
+      LineResult r;
+      if (ghcnh == nullptr) {
+        r = how_.record ? readIsdLineFastFirst(text, report)
+                        : readIsdLineFastWindFirst(text, report);
+      } else {
+        // A header line after the first is left to the one-thread reader,
+        // and so is every line after it.
+        if (line != headerAt_ && looksLikeGhcnhHeader(text)) block.goOnAt = line;
+        if (block.goOnAt == DecodedBlock::kNoByte) r = ghcnh->readLine(text, report);
+        if (block.goOnAt == DecodedBlock::kNoByte && !ghcnh->failure().empty()) {
+          block.failure = ghcnh->failure();
+          block.failureIsUsage = ghcnh->failureIsUsage();
+        }
+        if (block.goOnAt != DecodedBlock::kNoByte || !block.failure.empty()) {
+          block.reports.pop_back();
+          --block.lines;
+          return;
+        }
+      }
       kept = prepareReport(r, report, how_, d.report);
     }
     if (kept && d.report.kind == PreparedReport::Kind::Unreadable &&
-        unreadable++ >= ParallelIsdReader::UNREADABLE_KEPT) {
+        unreadable++ >= BlockReader::UNREADABLE_KEPT) {
       kept = false;
       ++block.unreadableNotKept;
     }

@@ -40,7 +40,7 @@ std::ostream& operator<<(std::ostream& os, const Outcome& r) {
   return os << "status " << r.status << ", " << r.out.size() << " bytes out, err:\n" << r.err;
 }
 
-class ParallelIsdReaderTest : public ::testing::Test {
+class BlockReaderTest : public ::testing::Test {
  protected:
   std::string write(const std::string& name, const std::string& bytes) {
     const std::string path = dir_ / name;
@@ -107,10 +107,63 @@ std::string randomFile(std::mt19937& rng, int lines) {
   return text;
 }
 
-TEST_F(ParallelIsdReaderTest, RandomFilesGiveTheSameRunInAnyBlocks) {
-  std::mt19937 rng(20261224);
+// A GHCNh file of `rows` rows under a header of one layout or the other,
+// which may recur (in the same layout or the other) further down; rows
+// that cannot be read (a field too few or too many, no time), empty
+// lines, CR LF, now and then a row whose station has no number.
+std::string randomGhcnhFile(std::mt19937& rng, int rows, int stationless) {
+  const auto chance = [&](int percent) { return int(rng() % 100) < percent; };
+  const std::string headers[] = {
+      "Station_ID|Station_name|Year|Month|Day|Hour|Minute|"
+      "wind_direction|wind_direction_Quality_Code|wind_speed|wind_speed_Report_Type|temperature",
+      "STATION|Station_name|DATE|Year|Month|Day|Hour|Minute|"
+      "temperature|wind_speed|wind_speed_Report_Type|wind_direction|wind_direction_Quality_Code"};
+  std::string text;
+  if (chance(20)) text += chance(50) ? "\n" : "\r\n\n";
+  if (chance(20)) text += "\xEF\xBB\xBF";
+  bool later = rng() % 2 == 0;
+  text += headers[later] + "\n";
+  int hour = 0, day = 1;
+  for (int i = 0; i < rows; ++i) {
+    if (chance(3)) {
+      later = rng() % 2 == 0;
+      text += headers[later] + (chance(30) ? "\r\n" : "\n");
+    }
+    if (chance(70) && ++hour == 24) hour = 0, day = day % 28 + 1;
+    const bool noNumber = int(rng() % 1000) < stationless;
+    const std::string station = noNumber ? "FPI0000NTAT|TUBUAI [WMO=]" : "USW00013967|OKLAHOMA CY";
+    const std::string time =
+        "2020|01|" + twoDigits(day) + "|" + twoDigits(hour) + "|" + twoDigits(int(rng() % 60));
+    const std::string direction = std::to_string(rng() % 37 * 10) + "|" + (chance(10) ? "3" : "");
+    const std::string speed = std::to_string(rng() % 20) + "." + std::to_string(rng() % 10) + "|" +
+                              (chance(5) ? "FM-16" : "FM-15");
+    const std::string temperature = std::to_string(int(rng() % 400) - 200) + ".0";
+    std::string row =
+        later ? station + "|2020-01-01T00:00:00|" + time + "|" + temperature + "|" + speed + "|" +
+                    direction
+              : station + "|" + time + "|" + direction + "|" + speed + "|" + temperature;
+    if (chance(3)) row += "|";
+    if (chance(3)) row = row.substr(0, rng() % row.size());
+    if (chance(3)) row.clear();
+    text += row;
+    text += chance(30) ? "\r\n" : "\n";
+  }
+  if (chance(50)) text.pop_back();  // no line end after the last line
+  return text;
+}
+
+// Three ways to cut a file, among blocks of one byte to 256 KiB and one
+// to eight threads.
+std::vector<ParallelSettings> randomSettings(std::mt19937& rng) {
   const std::size_t blockSizes[] = {1, 2, 3, 7, 64, 199, 1000, 4096, 256u << 10};
   const unsigned threadCounts[] = {1, 2, 3, 8};
+  std::vector<ParallelSettings> settings;
+  for (int k = 0; k < 3; ++k) settings.push_back({threadCounts[rng() % 4], blockSizes[rng() % 9]});
+  return settings;
+}
+
+TEST_F(BlockReaderTest, RandomFilesGiveTheSameRunInAnyBlocks) {
+  std::mt19937 rng(20261224);
   for (int trial = 0; trial < 60; ++trial) {
     ImportOptions options;
     options.inputs = {write("a.isd", randomFile(rng, 1 + int(rng() % 200)))};
@@ -118,15 +171,43 @@ TEST_F(ParallelIsdReaderTest, RandomFilesGiveTheSameRunInAnyBlocks) {
     if (trial % 4 == 1) options.year = 2020;
     if (trial % 5 == 2) options.station = 12345;
     options.dropIncompleteWind = trial % 2 == 0;
-    std::vector<ParallelSettings> settings;
-    for (int k = 0; k < 3; ++k) settings.push_back({threadCounts[rng() % 4], blockSizes[rng() % 9]});
-    expectSameRuns(options, settings, "trial " + std::to_string(trial));
+    expectSameRuns(options, randomSettings(rng), "trial " + std::to_string(trial));
   }
+}
+
+TEST_F(BlockReaderTest, RandomGhcnhFilesGiveTheSameRunInAnyBlocks) {
+  std::mt19937 rng(20261226);
+  for (int trial = 0; trial < 80; ++trial) {
+    ImportOptions options;
+    const int stationless = trial % 4 == 3 ? 20 : 0;  // in a thousand rows
+    options.inputs = {write("a.psv", randomGhcnhFile(rng, 1 + int(rng() % 300), stationless))};
+    if (trial % 3 == 1)
+      options.inputs.push_back(write("b.psv", randomGhcnhFile(rng, 1 + int(rng() % 50), 0)));
+    if (trial % 5 == 2) options.station = 12345;
+    options.dropIncompleteWind = trial % 2 == 0;
+    expectSameRuns(options, randomSettings(rng), "GHCNh trial " + std::to_string(trial));
+  }
+}
+
+// GHCNh rows around 1 MiB, one of them a header line's start: too long is
+// too long, whatever the line holds.
+TEST_F(BlockReaderTest, GhcnhLinesAroundOneMebibyteAreCutTheSameWay) {
+  constexpr std::size_t M = LineReader::MAX_LINE;
+  std::mt19937 rng(5);
+  const std::string file = randomGhcnhFile(rng, 40, 0);
+  const std::string header = file.substr(0, file.find('\n'));
+  std::string text = file.substr(0, file.rfind('\n') + 1);
+  for (std::size_t holds : {M - 1, M, M + 1, M + 2})
+    for (const char* end : {"\n", "\r\n"})
+      text += (header + std::string(M, 'x')).substr(0, holds) + end + file;
+  ImportOptions options;
+  options.inputs = {write("long.psv", text)};
+  expectSameRuns(options, {{2, 65536}, {3, 4096}, {1, M}}, "GHCNh lines around 1 MiB");
 }
 
 // Kept beside its report, each line's own wind, as the line reader gives
 // it, when the record is left out and the covers unread.
-TEST_F(ParallelIsdReaderTest, EachReportKeepsTheWindOfItsLine) {
+TEST_F(BlockReaderTest, EachReportKeepsTheWindOfItsLine) {
   std::mt19937 rng(20261225);
   std::size_t reports = 0;
   for (int trial = 0; trial < 20; ++trial) {
@@ -147,7 +228,7 @@ TEST_F(ParallelIsdReaderTest, EachReportKeepsTheWindOfItsLine) {
     ParallelSettings settings{1 + unsigned(rng() % 3), 1 + std::size_t(rng() % 2000)};
     settings.sourceWinds = true;
     {
-      ParallelIsdReader reader(fd, text.size(), how, settings);
+      BlockReader reader(fd, text.size(), how, settings);
       ASSERT_TRUE(reader.started());
       std::size_t before = 0;
       while (const DecodedBlock* block = reader.next()) {
@@ -170,7 +251,7 @@ TEST_F(ParallelIsdReaderTest, EachReportKeepsTheWindOfItsLine) {
 
 // Lines around 1 MiB, with LF or CR LF or as the last line, cut at every
 // kind of place: too long is holding more than 1 MiB, wherever it falls.
-TEST_F(ParallelIsdReaderTest, LinesAroundOneMebibyteAreCutTheSameWay) {
+TEST_F(BlockReaderTest, LinesAroundOneMebibyteAreCutTheSameWay) {
   constexpr std::size_t M = LineReader::MAX_LINE;
   const std::string pad = "ADD" + std::string(M, 'x');
   std::string text = kLine + "\n";
@@ -193,7 +274,7 @@ TEST_F(ParallelIsdReaderTest, LinesAroundOneMebibyteAreCutTheSameWay) {
 // empty lines and CR LF: the warnings shown, their line numbers and the
 // counts are those of one thread, wherever the blocks cut; and a block
 // keeps no more reports than its bytes can hold lines that are read.
-TEST_F(ParallelIsdReaderTest, ManyShortUnreadableLinesGiveTheSameRunInFewReports) {
+TEST_F(BlockReaderTest, ManyShortUnreadableLinesGiveTheSameRunInFewReports) {
   const auto report = [](int hour) { return with(kLine, 24, twoDigits(hour)); };
   std::string between;
   for (int i = 0; i < 3000; ++i) {
@@ -211,7 +292,7 @@ TEST_F(ParallelIsdReaderTest, ManyShortUnreadableLinesGiveTheSameRunInFewReports
     const int fd = ::open(options.inputs[0].c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     constexpr std::size_t block = 4096;
-    ParallelIsdReader reader(fd, text.size(), Preparation{}, {4, block});
+    BlockReader reader(fd, text.size(), Preparation{}, {4, block});
     std::uint64_t lines = 0;
     while (const DecodedBlock* b = reader.next()) {
       EXPECT_LE(b->reports.size(), std::size_t(Warnings::SHOWN) + block / 105 + 1);
