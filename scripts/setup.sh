@@ -33,6 +33,8 @@ have_pkg lintian || need+=(lintian)
 if [ "${WEATHEROBS_WITH_BROWSER:-0}" = 1 ]; then
   have_pkg chromium || need+=(chromium)
 fi
+# clang-format holds the sources to .clang-format (scripts/check).
+have_pkg clang-format || need+=(clang-format)
 # The round trip and the fixture scripts of the tests are Python 3.
 command -v python3 >/dev/null || need+=(python3)
 if [ "${WEATHEROBS_WITH_CLANG:-0}" = 1 ]; then
@@ -52,7 +54,7 @@ package manager:
   ${need[*]}
 (CMake 3.25 or later, Ninja, GCC 12 or Clang 14 with C++20, GoogleTest,
 Google Benchmark, CLI11, the nlohmann JSON headers, zlib, libcsv, librsvg and cairo, pkg-config, groff, xmllint, rsvg-convert, lintian,
-Python 3.)
+clang-format, Python 3.)
 Then build and test without this script:
   cmake --preset release && cmake --build --preset release && ctest --preset release
 EOT

@@ -118,8 +118,8 @@ class Import {
     err_.print("obsimport: %s\n", message.c_str());
     const std::uint64_t records = output_.bytesWritten() / (RECORD_LENGTH + 2);
     if (output_.streamed() && records > 0)
-      err_.print("obsimport: %" PRIu64 " records had been written to %s before the failure\n", records,
-                 output_.name().c_str());
+      err_.print("obsimport: %" PRIu64 " records had been written to %s before the failure\n",
+                 records, output_.name().c_str());
     if (usageError_) err_.print("Run with --help for more information.\n");
     return usageError_ ? 2 : 1;
   }
@@ -145,9 +145,10 @@ class Import {
     if (!any) return opening(path, "holds no lines");
     in->format = recogniseFormat(in->first, options_.generic.given());
     if (in->format == InputFormat::Unknown)
-      return opening(path,
-                     "not recognised: neither ISD full format, global-hourly CSV, ISD-Lite nor GHCNh "
-                     "(a generic CSV needs --time or --date-parts)");
+      return opening(
+          path,
+          "not recognised: neither ISD full format, global-hourly CSV, ISD-Lite nor GHCNh "
+          "(a generic CSV needs --time or --date-parts)");
     if (in->format == InputFormat::IsdLite && !options_.station) {
       usageError_ = true;
       return opening(path, "an ISD-Lite file holds no station number: give --station");
@@ -181,7 +182,8 @@ class Import {
     }
     LineSink sink{*this, stream};
     if (format == InputFormat::IsdFullFormat) {
-      ok = readReportLines(lines, line, options_.fastPaths ? readIsdLineFastFirst : readIsdLine, sink);
+      ok = readReportLines(lines, line, options_.fastPaths ? readIsdLineFastFirst : readIsdLine,
+                           sink);
     } else if (format == InputFormat::IsdLite) {
       ok = readReportLines(lines, line, readIsdLiteLine, sink);
     } else if (format == InputFormat::Ghcnh) {
@@ -206,7 +208,8 @@ class Import {
       warnings_.unreadableNotShown(block->unreadableNotKept);
       before += long(block->lines);
       if (block->error != 0)
-        return inputFailed(*path_, std::string("cannot be decompressed: read failed: ") + std::strerror(block->error));
+        return inputFailed(*path_, std::string("cannot be decompressed: read failed: ") +
+                                       std::strerror(block->error));
       if (!block->failure.empty()) {
         if (block->failureIsUsage) usageError_ = true;
         return inputFailed(*path_, "line " + std::to_string(before + 1) + ": " + block->failure);
@@ -252,7 +255,8 @@ class Import {
       import.warnings_.notANumber(*import.path_, line, n.column, n.text);
     }
     void progress() {
-      import.progress_.update(import.takenBefore_ + stream.bytesTaken(), import.readBefore_ + stream.bytesRead());
+      import.progress_.update(import.takenBefore_ + stream.bytesTaken(),
+                              import.readBefore_ + stream.bytesRead());
     }
     void fail(const std::string& why, bool usage) {
       if (usage) import.usageError_ = true;
@@ -287,13 +291,16 @@ class Import {
     }
     const Hour* finished = nullptr;
     switch (selector_.offer(report, finished)) {
-      case Offer::OutsideYear: ++counts_.outsideYear; break;
+      case Offer::OutsideYear:
+        ++counts_.outsideYear;
+        break;
       case Offer::OutOfOrder:
         ++counts_.outOfOrder;
         warnings_.outOfOrder(*path_, lineNumber);
         break;
       case Offer::Taken:
-      case Offer::NotNearest: break;
+      case Offer::NotNearest:
+        break;
     }
     if (finished) writeHour(*finished);
   }
@@ -326,7 +333,7 @@ class Import {
   const std::string* path_ = nullptr;
   std::string failure_;
   std::uint64_t takenBefore_ = 0, readBefore_ = 0;  // of the inputs read
-  bool usageError_ = false;  // the failure is the command line's: status 2
+  bool usageError_ = false;                         // the failure is the command line's: status 2
 };
 
 }  // namespace

@@ -31,6 +31,7 @@ struct ImportOptions {
 // Runs the import; the warnings, the summary and a failure's message go to
 // `err`. Returns the exit status: 0, or 1 when an input fails or nothing is
 // written (the output file is then left as it was).
-int runImport(const ImportOptions& options, std::FILE* err, bool progressBar, Counts* counts = nullptr);
+int runImport(const ImportOptions& options, std::FILE* err, bool progressBar,
+              Counts* counts = nullptr);
 
 }  // namespace obsimport

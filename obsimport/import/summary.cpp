@@ -50,8 +50,8 @@ void Warnings::notANumber(const std::string& file, long line, const char* column
   for (char& c : shown)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   if (text.size() > kLongest) shown += "...";
-  err_.print("obsimport: %s:%ld: %s \"%s\" is not a number; read as missing\n", file.c_str(), line, column,
-             shown.c_str());
+  err_.print("obsimport: %s:%ld: %s \"%s\" is not a number; read as missing\n", file.c_str(), line,
+             column, shown.c_str());
 }
 
 void Warnings::finish() {
@@ -64,10 +64,12 @@ void Warnings::finish() {
   if (otherStations_ > std::uint64_t(SHOWN))
     err_.print("obsimport: %" PRIu64 " more stations, not shown\n", otherStations_ - SHOWN);
   if (notANumber_ > std::uint64_t(SHOWN))
-    err_.print("obsimport: %" PRIu64 " more values that are not numbers, not shown\n", notANumber_ - SHOWN);
+    err_.print("obsimport: %" PRIu64 " more values that are not numbers, not shown\n",
+               notANumber_ - SHOWN);
 }
 
-void printSummary(LinePrinter& err, const Counts& c, bool dropIncompleteWind, VariableWind variableWind) {
+void printSummary(LinePrinter& err, const Counts& c, bool dropIncompleteWind,
+                  VariableWind variableWind) {
   const auto line = [&err](const char* label, std::uint64_t n) {
     err.print("  %-38s %10" PRIu64 "\n", label, n);
   };
@@ -102,8 +104,8 @@ void printSummary(LinePrinter& err, const Counts& c, bool dropIncompleteWind, Va
   line("  direction, speed missing", c.wind(WindKind::DirectionOnly));
   const auto incomplete = [&err](std::uint64_t n, const char* what, const char* options) {
     if (n > 0)
-      err.print("obsimport: warning: %" PRIu64 " %s; wfdist stops on the first of them: see %s\n", n, what,
-                options);
+      err.print("obsimport: warning: %" PRIu64 " %s; wfdist stops on the first of them: see %s\n",
+                n, what, options);
   };
   incomplete(c.speedWithoutDirection,
              c.speedWithoutDirection == 1 ? "hour has a speed but no direction"

@@ -59,6 +59,7 @@ class Warnings {
   std::unordered_set<int> stations_;  // every station of the stream
 };
 
-void printSummary(LinePrinter& err, const Counts& c, bool dropIncompleteWind, VariableWind variableWind);
+void printSummary(LinePrinter& err, const Counts& c, bool dropIncompleteWind,
+                  VariableWind variableWind);
 
 }  // namespace obsimport

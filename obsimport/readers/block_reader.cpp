@@ -124,7 +124,9 @@ void BlockReader::work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     // A block's slot is free once the block a round of slots before it is consumed.
-    claimable_.wait(lock, [&] { return stopping_ || (claimed_ < blocks_ && claimed_ < consumed_ + slots_.size()); });
+    claimable_.wait(lock, [&] {
+      return stopping_ || (claimed_ < blocks_ && claimed_ < consumed_ + slots_.size());
+    });
     if (stopping_) return;
     const std::uint64_t index = claimed_++;
     Slot& slot = slots_[index % slots_.size()];
@@ -161,9 +163,11 @@ void BlockReader::decode(std::uint64_t index, DecodedBlock& block, std::vector<c
     if (first + held >= to) return true;
     const std::size_t want = std::size_t(to - first - held);
     const std::size_t before = skip;
-    if (buffer.size() < before + held + want + kAlignment) buffer.resize(before + held + want + kAlignment);
+    if (buffer.size() < before + held + want + kAlignment)
+      buffer.resize(before + held + want + kAlignment);
     skip = std::size_t(-reinterpret_cast<std::uintptr_t>(buffer.data()) % kAlignment);
-    if (skip != before) std::memmove(buffer.data() + skip, buffer.data() + before, std::size_t(held));
+    if (skip != before)
+      std::memmove(buffer.data() + skip, buffer.data() + before, std::size_t(held));
     const ssize_t n = readAt(fd_, data() + held, want, first + held);
     if (n < 0) {
       block.error = errno;
@@ -193,9 +197,9 @@ void BlockReader::decode(std::uint64_t index, DecodedBlock& block, std::vector<c
     begins = before == '\n';
   }
   if (!readTo(last)) return;
-  Report report;  // each reader sets every part of it
+  Report report;                 // each reader sets every part of it
   std::uint32_t unreadable = 0;  // lines of the block that cannot be read
-  std::uint64_t line = first;  // where the next line begins
+  std::uint64_t line = first;    // where the next line begins
   if (!begins) line = findLf(first, std::min(last, first + held)) + 1;
   while (line < last && line < fileEnd) {
     // Its end, reading on past the block as far as the line goes.

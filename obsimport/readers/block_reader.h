@@ -37,7 +37,7 @@
 namespace obsimport {
 
 struct ParallelSettings {
-  unsigned threads = 0;                // 0: one a processor the process may use, at most mostThreads
+  unsigned threads = 0;  // 0: one a processor the process may use, at most mostThreads
   std::size_t blockSize = 256u << 10;  // at most LineReader::MAX_LINE
   bool sourceWinds = false;            // each report's SourceWind kept beside it
   unsigned mostThreads = 16;           // at most 16
@@ -61,10 +61,10 @@ struct DecodedBlock {
   // ParallelSettings::sourceWinds (empty otherwise; unset for a line that is
   // no report).
   std::vector<SourceWind> winds;
-  std::uint32_t lines = 0;           // the lines that begin in the block
+  std::uint32_t lines = 0;              // the lines that begin in the block
   std::uint32_t unreadableNotKept = 0;  // lines that cannot be read after the first UNREADABLE_KEPT
-  std::uint64_t end = 0;             // the byte of the file after the block
-  int error = 0;                     // errno of a failed read; the reports before it stand
+  std::uint64_t end = 0;                // the byte of the file after the block
+  int error = 0;                        // errno of a failed read; the reports before it stand
   // GHCNh: the byte of a header line after the first, where the
   // one-thread reader goes on (kNoByte when none); `lines` are those before it.
   std::uint64_t goOnAt = kNoByte;

@@ -5,7 +5,9 @@
 namespace obsimport {
 
 namespace {
-int isRowEnd(unsigned char c) { return c == '\n'; }
+int isRowEnd(unsigned char c) {
+  return c == '\n';
+}
 constexpr std::size_t kFieldBlock = 64 * 1024;
 }  // namespace
 
@@ -14,7 +16,9 @@ CsvRows::CsvRows(char delimiter) : delimiter_(delimiter) {
   offsets_.reserve(64);
 }
 
-CsvRows::~CsvRows() { csv_free(&parser_); }
+CsvRows::~CsvRows() {
+  csv_free(&parser_);
+}
 
 void CsvRows::reset() {
   if (parser_.entry_buf != nullptr) csv_free(&parser_);

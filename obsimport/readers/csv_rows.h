@@ -42,11 +42,11 @@ class CsvRows {
   void reset();
 
   csv_parser parser_{};
-  std::string text_;               // the fields of the row, back to back
+  std::string text_;  // the fields of the row, back to back
   std::vector<std::size_t> offsets_;
-  std::size_t pendingBytes_ = 0;   // bytes of the row being assembled
+  std::size_t pendingBytes_ = 0;  // bytes of the row being assembled
   long rowStart_ = 0;
-  bool open_ = false;              // a row has begun and not ended
+  bool open_ = false;  // a row has begun and not ended
   bool ended_ = false;
   bool tooLong_ = false;
   char delimiter_;

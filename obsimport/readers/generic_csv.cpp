@@ -1,9 +1,9 @@
 #include "obsimport/readers/generic_csv.h"
 
+#include "obsimport/readers/time_format.h"
 #include "obsimport/report/civil_time.h"
 #include "obsimport/report/decimal.h"
 #include "obsimport/source/text.h"
-#include "obsimport/readers/time_format.h"
 
 namespace obsimport {
 

@@ -1,7 +1,7 @@
 #include "obsimport/readers/global_hourly.h"
 
-#include "obsimport/report/civil_time.h"
 #include "obsimport/readers/isd/isd_values.h"
+#include "obsimport/report/civil_time.h"
 #include "obsimport/source/text.h"
 
 namespace obsimport {
@@ -58,11 +58,16 @@ std::optional<std::string> GlobalHourlyReader::readHeader(const CsvRows& row) {
   for (std::size_t i = 0; i < row.size(); ++i) {
     const std::string_view name = trimBlanks(row.field(i));
     const int index = int(i);
-    if (name == "REPORT_TYPE") reportType_ = index;
-    else if (name == "WND") wind_ = index;
-    else if (name == "CIG") ceiling_ = index;
-    else if (name == "TMP") temperature_ = index;
-    else if (name == "GF1") sky_ = index;
+    if (name == "REPORT_TYPE")
+      reportType_ = index;
+    else if (name == "WND")
+      wind_ = index;
+    else if (name == "CIG")
+      ceiling_ = index;
+    else if (name == "TMP")
+      temperature_ = index;
+    else if (name == "GF1")
+      sky_ = index;
     else if (name.size() == 3 && (name[0] == 'G') && name[2] >= '1' && name[2] <= '6') {
       if (name[1] == 'A') layers_[name[2] - '1'] = index;
       if (name[1] == 'D') summations_[name[2] - '1'] = index;
@@ -72,9 +77,11 @@ std::optional<std::string> GlobalHourlyReader::readHeader(const CsvRows& row) {
 }
 
 LineResult GlobalHourlyReader::readRow(const CsvRows& row, Report& report) const {
-  if (row.size() != fieldCount_) return {LineKind::Unreadable, "field count differs from the header's"};
+  if (row.size() != fieldCount_)
+    return {LineKind::Unreadable, "field count differs from the header's"};
   CivilTime t;
-  if (!readDate(fieldAt(row, 1), t)) return {LineKind::Unreadable, "DATE is not YYYY-MM-DDTHH:MM:SS"};
+  if (!readDate(fieldAt(row, 1), t))
+    return {LineKind::Unreadable, "DATE is not YYYY-MM-DDTHH:MM:SS"};
   const std::string_view station = fieldAt(row, 0);
 
   IsdValues v;
@@ -87,7 +94,8 @@ LineResult GlobalHourlyReader::readRow(const CsvRows& row, Report& report) const
   // An empty group is missing values: the codes that say so.
   const auto wind = split<5>(fieldAt(row, wind_));
   if (wind.count == 0) {
-    v.direction = "999", v.directionQuality = "9", v.windType = "9", v.speed = "9999", v.speedQuality = "9";
+    v.direction = "999", v.directionQuality = "9", v.windType = "9", v.speed = "9999",
+    v.speedQuality = "9";
   } else if (wind.count < 5) {
     return {LineKind::Unreadable, "WND has fewer than 5 parts"};
   } else {
@@ -117,8 +125,10 @@ LineResult GlobalHourlyReader::readRow(const CsvRows& row, Report& report) const
     v.opaqueCoverage = {sky.part[1], sky.part[2]};
   }
   for (int i = 0; i < 6; ++i) {
-    if (const auto ga = split<2>(fieldAt(row, layers_[i])); ga.count == 2) v.layers[i] = {ga.part[0], ga.part[1]};
-    if (const auto gd = split<3>(fieldAt(row, summations_[i])); gd.count == 3) v.summations[i] = {gd.part[0], gd.part[2]};
+    if (const auto ga = split<2>(fieldAt(row, layers_[i])); ga.count == 2)
+      v.layers[i] = {ga.part[0], ga.part[1]};
+    if (const auto gd = split<3>(fieldAt(row, summations_[i])); gd.count == 3)
+      v.summations[i] = {gd.part[0], gd.part[2]};
   }
 
   if (const char* reason = decodeIsdValues(v, report)) return {LineKind::Unreadable, reason};

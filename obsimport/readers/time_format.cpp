@@ -28,17 +28,30 @@ bool match(std::string_view format, std::string_view text, CivilTime& t) {
     if (++i == format.size()) return false;
     bool ok = true;
     switch (format[i]) {
-      case 'Y': ok = takeNumber(text, 4, 4, t.year); break;
-      case 'm': ok = takeNumber(text, 1, 2, t.month); break;
-      case 'd': ok = takeNumber(text, 1, 2, t.day); break;
-      case 'H': ok = takeNumber(text, 1, 2, t.hour); break;
-      case 'M': ok = takeNumber(text, 1, 2, t.minute); break;
-      case 'S': ok = takeNumber(text, 1, 2, t.second); break;
+      case 'Y':
+        ok = takeNumber(text, 4, 4, t.year);
+        break;
+      case 'm':
+        ok = takeNumber(text, 1, 2, t.month);
+        break;
+      case 'd':
+        ok = takeNumber(text, 1, 2, t.day);
+        break;
+      case 'H':
+        ok = takeNumber(text, 1, 2, t.hour);
+        break;
+      case 'M':
+        ok = takeNumber(text, 1, 2, t.minute);
+        break;
+      case 'S':
+        ok = takeNumber(text, 1, 2, t.second);
+        break;
       case '%':
         ok = !text.empty() && text[0] == '%';
         if (ok) text.remove_prefix(1);
         break;
-      default: return false;
+      default:
+        return false;
     }
     if (!ok) return false;
   }
@@ -71,7 +84,8 @@ std::optional<CivilTime> parseTime(std::string_view format, std::string_view tex
   CivilTime t;
   bool matched = false;
   if (format.empty()) {
-    for (std::string_view iso : {"%Y-%m-%dT%H:%M", "%Y-%m-%dT%H:%M:%S", "%Y-%m-%d %H:%M", "%Y-%m-%d %H:%M:%S"}) {
+    for (std::string_view iso :
+         {"%Y-%m-%dT%H:%M", "%Y-%m-%dT%H:%M:%S", "%Y-%m-%d %H:%M", "%Y-%m-%d %H:%M:%S"}) {
       t = CivilTime{};
       if ((matched = match(iso, text, t))) break;
     }

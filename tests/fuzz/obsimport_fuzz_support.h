@@ -28,11 +28,13 @@ inline void checkReport(const obsimport::Report& r) {
   checkInRange(f.windDirection, 0, 36, "wind direction out of range");
   checkInRange(f.windSpeed, 0, 999, "wind speed out of range");
   if (f.windSpeed && *f.windSpeed == 0 && f.windDirection != 0) fail("a calm without direction 00");
-  if (f.windDirection && *f.windDirection == 0 && f.windSpeed != 0) fail("direction 00 without a calm");
+  if (f.windDirection && *f.windDirection == 0 && f.windSpeed != 0)
+    fail("direction 00 without a calm");
   checkInRange(f.temperature, -99, 999, "temperature out of range");
   checkInRange(f.totalCover, 0, 10, "total cover out of range");
   checkInRange(f.opaqueCover, 0, 10, "opaque cover out of range");
-  if (f.ceiling.kind == obsimport::Ceiling::Height && (f.ceiling.hundredsOfFeet < 0 || f.ceiling.hundredsOfFeet > 999))
+  if (f.ceiling.kind == obsimport::Ceiling::Height &&
+      (f.ceiling.hundredsOfFeet < 0 || f.ceiling.hundredsOfFeet > 999))
     fail("ceiling out of range");
   if (r.station < -1 || r.station > 99999) fail("station out of range");
   if (r.station < 0) return;
@@ -40,7 +42,8 @@ inline void checkReport(const obsimport::Report& r) {
   obsimport::formatRecord(r.station, r.time / 3600 * 3600, f, record);
   if (record[28] != '\r' || record[29] != '\n') fail("record end");
   for (std::size_t i = 0; i < obsimport::RECORD_LENGTH; ++i)
-    if (std::strchr(i < 13 ? "0123456789" : "0123456789 -", record[i]) == nullptr) fail("record character");
+    if (std::strchr(i < 13 ? "0123456789" : "0123456789 -", record[i]) == nullptr)
+      fail("record character");
 }
 
 // Feeds the text line by line to the rows; calls `row()` for each row ended.

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "obsimport/readers/csv_rows.h"
-#include "obsimport/report/decimal.h"
 #include "obsimport/readers/generic_csv.h"
+#include "obsimport/report/decimal.h"
 #include "obsimport_fuzz_support.h"
 
 namespace {

@@ -11,7 +11,8 @@
 
 namespace {
 constexpr std::string_view kHeader =
-    "\"STATION\",\"DATE\",\"SOURCE\",\"REPORT_TYPE\",\"WND\",\"CIG\",\"TMP\",\"GA1\",\"GA2\",\"GD1\",\"GD2\",\"GF1\"";
+    "\"STATION\",\"DATE\",\"SOURCE\",\"REPORT_TYPE\",\"WND\",\"CIG\",\"TMP\",\"GA1\",\"GA2\","
+    "\"GD1\",\"GD2\",\"GF1\"";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return;
     }
     obsimport::Report report;
-    if (reader.readRow(rows, report).kind == obsimport::LineKind::Report) obsimport_fuzz::checkReport(report);
+    if (reader.readRow(rows, report).kind == obsimport::LineKind::Report)
+      obsimport_fuzz::checkReport(report);
   };
   if (!ownHeader && rows.feed(kHeader, ++number)) row();
   obsimport_fuzz::feedLines(rows, text, number, row);

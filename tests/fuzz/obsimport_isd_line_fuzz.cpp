@@ -19,9 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   obsimport::Report fast;
   if (obsimport::readIsdLineFast(line, fast)) {
-    if (r.kind != obsimport::LineKind::Report) obsimport_fuzz::fail("the one-pass reader took a line the general one cannot read");
-    if (fast.time != report.time || fast.station != report.station || fast.typeNotUsed != report.typeNotUsed ||
-        !(fast.fields == report.fields))
+    if (r.kind != obsimport::LineKind::Report)
+      obsimport_fuzz::fail("the one-pass reader took a line the general one cannot read");
+    if (fast.time != report.time || fast.station != report.station ||
+        fast.typeNotUsed != report.typeNotUsed || !(fast.fields == report.fields))
       obsimport_fuzz::fail("the one-pass reader read a line otherwise");
   }
   (void)obsimport::looksLikeIsdLine(line);

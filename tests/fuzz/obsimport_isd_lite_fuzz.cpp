@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "obsimport/readers/isd_lite.h"
 #include "obsimport/report/civil_time.h"
 #include "obsimport/report/decimal.h"
-#include "obsimport/readers/isd_lite.h"
 #include "obsimport/report/rules.h"
 #include "obsimport_fuzz_support.h"
 

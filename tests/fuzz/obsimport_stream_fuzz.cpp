@@ -46,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!(first == second)) fuzz_support::fail("two runs of one input differ");
   options.fastPaths = false;
   if (!(runOnce(options) == first)) fuzz_support::fail("the general path differs");
-  if (first.status == 1 && first.written.size != 0) fuzz_support::fail("a failed run left an output file");
+  if (first.status == 1 && first.written.size != 0)
+    fuzz_support::fail("a failed run left an output file");
   return 0;
 }

@@ -20,15 +20,17 @@
 #include "captured_import.h"
 #include "isd_sample.h"
 #include "obsimport/import/importer.h"
+#include "obsimport/import/summary.h"
 #include "obsimport/readers/isd/isd_line.h"
 #include "obsimport/source/line_reader.h"
-#include "obsimport/import/summary.h"
 #include "scratch.h"
 
 namespace obsimport {
 namespace {
 
-std::string twoDigits(int v) { return std::string{char('0' + v / 10), char('0' + v % 10)}; }
+std::string twoDigits(int v) {
+  return std::string{char('0' + v / 10), char('0' + v % 10)};
+}
 
 struct Outcome {
   int status = 0;
@@ -67,7 +69,8 @@ class BlockReaderTest : public ::testing::Test {
     for (const ParallelSettings& s : settings) {
       ImportOptions parallel = options;
       parallel.parallel = s;
-      EXPECT_EQ(run(parallel), expected) << what << ", blocks of " << s.blockSize << ", " << s.threads << " threads";
+      EXPECT_EQ(run(parallel), expected)
+          << what << ", blocks of " << s.blockSize << ", " << s.threads << " threads";
     }
   }
 
@@ -92,8 +95,9 @@ std::string randomFile(std::mt19937& rng, int lines) {
     } else if (chance(10) && hour > 0) {
       --hour;  // an hour before the latest begun
     }
-    std::string line = with(kLine, 16, std::to_string(year) + twoDigits(month) + twoDigits(day) + twoDigits(hour) +
-                                          twoDigits(int(rng() % 60)));
+    std::string line = with(kLine, 16,
+                            std::to_string(year) + twoDigits(month) + twoDigits(day) +
+                                twoDigits(hour) + twoDigits(int(rng() % 60)));
     line = with(line, 61, twoDigits(int(rng() % 37)) + "0");
     line = with(line, 66, "00" + twoDigits(int(rng() % 100)));
     if (chance(5)) line = with(line, 42, "FM-16");
@@ -167,7 +171,8 @@ TEST_F(BlockReaderTest, RandomFilesGiveTheSameRunInAnyBlocks) {
   for (int trial = 0; trial < 60; ++trial) {
     ImportOptions options;
     options.inputs = {write("a.isd", randomFile(rng, 1 + int(rng() % 200)))};
-    if (trial % 3 == 1) options.inputs.push_back(write("b.isd", randomFile(rng, 1 + int(rng() % 50))));
+    if (trial % 3 == 1)
+      options.inputs.push_back(write("b.isd", randomFile(rng, 1 + int(rng() % 50))));
     if (trial % 4 == 1) options.year = 2020;
     if (trial % 5 == 2) options.station = 12345;
     options.dropIncompleteWind = trial % 2 == 0;

@@ -7,35 +7,42 @@
 // so must every wind code at the edges of the rules. A line of the usual
 // shape must never be declined.
 #include "obsimport/readers/isd/fast_isd_line.h"
-#include "obsimport/readers/isd/isd_integers.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "obsimport/report/decimal.h"
+#include "obsimport/readers/isd/isd_integers.h"
 #include "obsimport/readers/isd/isd_line.h"
+#include "obsimport/report/decimal.h"
 #include "obsimport/report/rules.h"
 
 namespace obsimport {
 namespace {
 
-int orNone(const std::optional<int>& v) { return v ? *v : isd_integers::NONE; }
+int orNone(const std::optional<int>& v) {
+  return v ? *v : isd_integers::NONE;
+}
 
 TEST(FastIsdLineTest, EachConversionIsItsRuleForEveryValueOfItsField) {
   for (int tenths = 0; tenths <= 9999; ++tenths)
-    ASSERT_EQ(isd_integers::knotsOfTenths(tenths), orNone(knotsFrom(Decimal{tenths, 1, false}, SpeedUnit::MetresPerSecond)))
+    ASSERT_EQ(isd_integers::knotsOfTenths(tenths),
+              orNone(knotsFrom(Decimal{tenths, 1, false}, SpeedUnit::MetresPerSecond)))
         << tenths;
   for (int degrees = 0; degrees <= 999; ++degrees)
-    ASSERT_EQ(isd_integers::directionCodeOf(degrees), orNone(directionCode(Decimal::whole(degrees)))) << degrees;
+    ASSERT_EQ(isd_integers::directionCodeOf(degrees),
+              orNone(directionCode(Decimal::whole(degrees))))
+        << degrees;
   for (int metres = 0; metres <= 99999; ++metres) {
     const Ceiling c = ceilingFrom(Decimal::whole(metres), LengthUnit::Metres);
-    ASSERT_EQ(isd_integers::hundredsOfFeetOf(metres), c.kind == Ceiling::Height ? c.hundredsOfFeet : isd_integers::NONE)
+    ASSERT_EQ(isd_integers::hundredsOfFeetOf(metres),
+              c.kind == Ceiling::Height ? c.hundredsOfFeet : isd_integers::NONE)
         << metres;
   }
   for (int tenths = -9999; tenths <= 9999; ++tenths)
-    ASSERT_EQ(isd_integers::fahrenheitOfTenths(tenths), orNone(fahrenheitFrom(Decimal{tenths, 1, false}, TemperatureUnit::Celsius)))
+    ASSERT_EQ(isd_integers::fahrenheitOfTenths(tenths),
+              orNone(fahrenheitFrom(Decimal{tenths, 1, false}, TemperatureUnit::Celsius)))
         << tenths;
 }
 
@@ -49,9 +56,10 @@ class Lines {
     std::string s = "0108" + digits(6) + digits(5) + date() + "4+40167-105167" +
                     pick({"FM-15", "FM-16", "SOD  ", "SOM  ", "FM-12", "SY-MT", " SOD ", "SAO  "}) +
                     "+1541KXYZ V020" + pick({digits(3), "999", "360", "000", "361"}) + quality() +
-                    pick({"N", "C", "V", "9"}) + pick({digits(4), "9999", "0000", "0003", "9998"}) + quality() +
-                    pick({digits(5), "99999", "22000", "00000", "30500"}) + quality() + "9N016093199" +
-                    pick({"+", "-"}) + pick({digits(4), "9999", "0000", "0277", "0278"}) + quality() + "-00331102051";
+                    pick({"N", "C", "V", "9"}) + pick({digits(4), "9999", "0000", "0003", "9998"}) +
+                    quality() + pick({digits(5), "99999", "22000", "00000", "30500"}) + quality() +
+                    "9N016093199" + pick({"+", "-"}) +
+                    pick({digits(4), "9999", "0000", "0277", "0278"}) + quality() + "-00331102051";
     if (chance(85)) s += "ADD" + section();
     return s;
   }
@@ -68,7 +76,9 @@ class Lines {
 
  private:
   bool chance(int percent) { return int(rng_() % 100) < percent; }
-  std::string pick(std::initializer_list<std::string> options) { return *(options.begin() + rng_() % options.size()); }
+  std::string pick(std::initializer_list<std::string> options) {
+    return *(options.begin() + rng_() % options.size());
+  }
   std::string digits(int n) {
     std::string s;
     for (int i = 0; i < n; ++i) s += char('0' + rng_() % 10);
@@ -77,8 +87,8 @@ class Lines {
   std::string two(int v) { return std::string{char('0' + v / 10), char('0' + v % 10)}; }
   std::string date() {
     const int month = 1 + int(rng_() % 12);
-    return pick({"2020", "1999", "2100", "2019"}) + two(month) + two(1 + int(rng_() % 28)) + two(int(rng_() % 24)) +
-           two(int(rng_() % 60));
+    return pick({"2020", "1999", "2100", "2019"}) + two(month) + two(1 + int(rng_() % 28)) +
+           two(int(rng_() % 24)) + two(int(rng_() % 60));
   }
   std::string quality() { return pick({"1", "1", "5", "2", "3", "6", "7", "9", "0", "A"}); }
   std::string cover() { return pick({"0" + digits(1), "10", "99", digits(2)}); }
@@ -87,14 +97,31 @@ class Lines {
     const int groups = int(rng_() % 6);
     for (int i = 0; i < groups; ++i) {
       switch (rng_() % 8) {
-        case 0: s += "GF1" + cover() + cover() + quality() + "99999999999999999"; break;
-        case 1: s += "GA" + std::to_string(1 + rng_() % 7) + cover() + quality() + "+00900199"; break;
-        case 2: s += "GD" + std::to_string(1 + rng_() % 7) + digits(1) + digits(2) + quality() + "+009001"; break;
-        case 3: s += "MA1101301099001"; break;
-        case 4: s += pick({"REM", "EQD", "QNN"}) + "MET069METAR "; break;
-        case 5: s += pick({"G", "GA", "GF", "GD1", "RE", "EQ", "QN"}); break;
-        case 6: s += "AA101000095"; break;
-        default: s += "GA1" + cover(); break;  // cut short when last
+        case 0:
+          s += "GF1" + cover() + cover() + quality() + "99999999999999999";
+          break;
+        case 1:
+          s += "GA" + std::to_string(1 + rng_() % 7) + cover() + quality() + "+00900199";
+          break;
+        case 2:
+          s +=
+              "GD" + std::to_string(1 + rng_() % 7) + digits(1) + digits(2) + quality() + "+009001";
+          break;
+        case 3:
+          s += "MA1101301099001";
+          break;
+        case 4:
+          s += pick({"REM", "EQD", "QNN"}) + "MET069METAR ";
+          break;
+        case 5:
+          s += pick({"G", "GA", "GF", "GD1", "RE", "EQ", "QN"});
+          break;
+        case 6:
+          s += "AA101000095";
+          break;
+        default:
+          s += "GA1" + cover();
+          break;  // cut short when last
       }
     }
     return s;

@@ -27,7 +27,9 @@ PreparedReport report(std::int64_t time, int tag, std::optional<int> year = std:
   return p;
 }
 
-int tagOf(const PreparedReport& p) { return std::stoi(std::string(p.record, 5)); }
+int tagOf(const PreparedReport& p) {
+  return std::stoi(std::string(p.record, 5));
+}
 
 struct Chosen {
   std::int64_t hour;
@@ -36,7 +38,8 @@ struct Chosen {
 };
 
 // Offers the reports in order; returns the hours chosen and the offers.
-std::vector<Chosen> select(const std::vector<PreparedReport>& reports, std::vector<Offer>* offers = nullptr) {
+std::vector<Chosen> select(const std::vector<PreparedReport>& reports,
+                           std::vector<Offer>* offers = nullptr) {
   HourSelector selector;
   std::vector<Chosen> out;
   for (const PreparedReport& r : reports) {
@@ -54,15 +57,16 @@ TEST(HourSelectionTest, WindowEdges) {
     std::int64_t time;
     std::int64_t hour;
   } cases[] = {
-      {at(1, 10, 0), at(1, 10, 0)},        {at(1, 10, 29, 59), at(1, 10, 0)},
-      {at(1, 10, 30), at(1, 11, 0)},       {at(1, 9, 30), at(1, 10, 0)},
-      {at(1, 9, 29, 59), at(1, 9, 0)},     {at(31, 23, 30), secondsOf(CivilTime{2021, 1, 1, 0, 0, 0})},
+      {at(1, 10, 0), at(1, 10, 0)},    {at(1, 10, 29, 59), at(1, 10, 0)},
+      {at(1, 10, 30), at(1, 11, 0)},   {at(1, 9, 30), at(1, 10, 0)},
+      {at(1, 9, 29, 59), at(1, 9, 0)}, {at(31, 23, 30), secondsOf(CivilTime{2021, 1, 1, 0, 0, 0})},
   };
   for (const Case& c : cases) EXPECT_EQ(nearestHour(c.time), c.hour);
   EXPECT_EQ(civilOf(at(29, 13, 0)).day, 29);
   const CivilTime leap = civilOf(secondsOf(CivilTime{2000, 2, 29, 23, 59, 59}));
-  EXPECT_EQ((std::vector<int>{leap.year, leap.month, leap.day, leap.hour, leap.minute, leap.second}),
-            (std::vector<int>{2000, 2, 29, 23, 59, 59}));
+  EXPECT_EQ(
+      (std::vector<int>{leap.year, leap.month, leap.day, leap.hour, leap.minute, leap.second}),
+      (std::vector<int>{2000, 2, 29, 23, 59, 59}));
 }
 
 // Every day of years 0 to 9999 is one day after the one before it, and
@@ -77,7 +81,8 @@ TEST(HourSelectionTest, EveryDateIsCountedInTurn) {
         const std::int64_t s = secondsOf(CivilTime{year, month, day, 0, 0, 0});
         ASSERT_EQ(s, previous + 86400) << year << "-" << month << "-" << day;
         const CivilTime back = civilOf(s);
-        ASSERT_TRUE(back.year == year && back.month == month && back.day == day) << year << "-" << month << "-" << day;
+        ASSERT_TRUE(back.year == year && back.month == month && back.day == day)
+            << year << "-" << month << "-" << day;
         previous = s;
       }
 }
@@ -85,7 +90,8 @@ TEST(HourSelectionTest, EveryDateIsCountedInTurn) {
 // A report made ready is dated by its hour: the next one from half past,
 // across the ends of days, months, leap days and years.
 TEST(HourSelectionTest, ARecordIsDatedByTheHourItBelongsTo) {
-  const CivilTime days[] = {{2020, 12, 31}, {2020, 2, 28}, {2020, 2, 29}, {2019, 2, 28}, {2021, 6, 30}, {1999, 12, 31}};
+  const CivilTime days[] = {{2020, 12, 31}, {2020, 2, 28}, {2020, 2, 29},
+                            {2019, 2, 28},  {2021, 6, 30}, {1999, 12, 31}};
   for (CivilTime day : days)
     for (int hour : {0, 12, 22, 23})
       for (int minute : {0, 29, 30, 53, 59})
@@ -95,7 +101,8 @@ TEST(HourSelectionTest, ARecordIsDatedByTheHourItBelongsTo) {
           char expected[RECORD_LENGTH + 2];
           formatRecord(1, civilOf(nearestHour(secondsOf(day))), HourFields{}, expected);
           EXPECT_EQ(std::string(p.record, 13), std::string(expected, 13))
-              << day.year << "-" << day.month << "-" << day.day << " " << hour << ":" << minute << ":" << second;
+              << day.year << "-" << day.month << "-" << day.day << " " << hour << ":" << minute
+              << ":" << second;
         }
 }
 
@@ -114,8 +121,9 @@ TEST(HourSelectionTest, NearestThenEarlierThenFirst) {
       },
       &offers);
   EXPECT_EQ(got, (std::vector<Chosen>{{at(1, 10, 0), 2}, {at(1, 11, 0), 7}, {at(1, 13, 0), 8}}));
-  EXPECT_EQ(offers, (std::vector<Offer>{Offer::Taken, Offer::Taken, Offer::NotNearest, Offer::NotNearest,
-                                        Offer::Taken, Offer::Taken, Offer::Taken, Offer::Taken}));
+  EXPECT_EQ(offers,
+            (std::vector<Offer>{Offer::Taken, Offer::Taken, Offer::NotNearest, Offer::NotNearest,
+                                Offer::Taken, Offer::Taken, Offer::Taken, Offer::Taken}));
 }
 
 TEST(HourSelectionTest, OutOfOrderAndTheYear) {
@@ -124,15 +132,15 @@ TEST(HourSelectionTest, OutOfOrderAndTheYear) {
       {
           report(secondsOf(CivilTime{2019, 12, 31, 23, 20, 0}), 1, 2020),  // 2019
           report(secondsOf(CivilTime{2019, 12, 31, 23, 45, 0}), 2, 2020),  // rounds into 2020
-          report(at(1, 5, 0), 3, 2020),
-          report(at(1, 4, 50), 4, 2020),  // the same hour as 3
-          report(at(1, 3, 0), 5, 2020),   // before the hour begun
-          report(at(31, 23, 40), 6, 2020),  // rounds into 2021
+          report(at(1, 5, 0), 3, 2020), report(at(1, 4, 50), 4, 2020),     // the same hour as 3
+          report(at(1, 3, 0), 5, 2020),                                    // before the hour begun
+          report(at(31, 23, 40), 6, 2020),                                 // rounds into 2021
       },
       &offers);
-  EXPECT_EQ(got, (std::vector<Chosen>{{secondsOf(CivilTime{2020, 1, 1, 0, 0, 0}), 2}, {at(1, 5, 0), 3}}));
-  EXPECT_EQ(offers, (std::vector<Offer>{Offer::OutsideYear, Offer::Taken, Offer::Taken, Offer::NotNearest,
-                                        Offer::OutOfOrder, Offer::OutsideYear}));
+  EXPECT_EQ(
+      got, (std::vector<Chosen>{{secondsOf(CivilTime{2020, 1, 1, 0, 0, 0}), 2}, {at(1, 5, 0), 3}}));
+  EXPECT_EQ(offers, (std::vector<Offer>{Offer::OutsideYear, Offer::Taken, Offer::Taken,
+                                        Offer::NotNearest, Offer::OutOfOrder, Offer::OutsideYear}));
 }
 
 }  // namespace

@@ -131,11 +131,12 @@ TEST_F(InputStreamTest, TooLongIsOverOneMebibyteWhereverTheLineFalls) {
     const char* end;
     bool tooLong;
   } cases[] = {
-      {M, "\n", false},     {M, "\r\n", false},     {M, "", false},     {M, "\r", false},
-      {M + 1, "\n", true},  {M + 1, "\r\n", true},  {M + 1, "", true},  {M + 2, "\r\n", true},
+      {M, "\n", false},    {M, "\r\n", false},    {M, "", false},    {M, "\r", false},
+      {M + 1, "\n", true}, {M + 1, "\r\n", true}, {M + 1, "", true}, {M + 2, "\r\n", true},
   };
   for (const Case& c : cases)
-    for (std::size_t before : {std::size_t(0), std::size_t(1), std::size_t(40000), std::size_t(65535), M - 3}) {
+    for (std::size_t before :
+         {std::size_t(0), std::size_t(1), std::size_t(40000), std::size_t(65535), M - 3}) {
       const std::string text = std::string(before, 'a') + "\n" + std::string(c.holds, 'x') + c.end;
       std::string error;
       std::vector<bool> tooLong;
@@ -145,7 +146,8 @@ TEST_F(InputStreamTest, TooLongIsOverOneMebibyteWhereverTheLineFalls) {
       for (std::size_t i = 0; i < sizes.size(); ++i) got.emplace_back(sizes[i], tooLong[i]);
       const std::vector<std::pair<std::size_t, bool>> expected = {
           {before, false}, {c.tooLong ? M : c.holds, c.tooLong}};
-      EXPECT_EQ(got, expected) << c.holds - M << " over, end of " << std::strlen(c.end) << ", after " << before;
+      EXPECT_EQ(got, expected) << c.holds - M << " over, end of " << std::strlen(c.end)
+                               << ", after " << before;
     }
 }
 

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "obsimport/report/civil_time.h"
+#include "isd_sample.h"
 #include "obsimport/readers/csv_rows.h"
 #include "obsimport/readers/format_recognition.h"
 #include "obsimport/readers/generic_csv.h"
 #include "obsimport/readers/global_hourly.h"
 #include "obsimport/readers/isd/isd_line.h"
 #include "obsimport/readers/isd_lite.h"
-#include "obsimport/report/record.h"
 #include "obsimport/readers/time_format.h"
-#include "isd_sample.h"
+#include "obsimport/report/civil_time.h"
+#include "obsimport/report/record.h"
 
 namespace obsimport {
 namespace {
@@ -63,7 +63,9 @@ TEST(IsdLineTest, WindCodes) {
       {"1901N00711", "19014"},  // normal
       {"1901N00712", "19   "},  // suspect speed
       {"1903N00711", "  014"},  // erroneous direction
-      {"1906N00711", "  014"}, {"1907N00711", "  014"}, {"1904N00711", "19014"},
+      {"1906N00711", "  014"},
+      {"1907N00711", "  014"},
+      {"1904N00711", "19014"},
       {"9999C00001", "00000"},  // calm
       {"2701N00011", "00000"},  // rounds to 0 knots: a calm whatever the direction
       {"2701N00021", "00000"},  // 0.2 m/s = 0.39 knots: a calm
@@ -77,15 +79,21 @@ TEST(IsdLineTest, WindCodes) {
       {"2701V99999", "     "},        // variable without a speed: no wind
       {"2701V00312", "     "},        // variable with a suspect speed
       {"9999N00311", "  006", true},  // direction 999 with a speed: variable
-      {"9999900311", "  006", true}, {"9999C00311", "  006", true}, {"9991N00311", "  006", true},
+      {"9999900311", "  006", true},
+      {"9999C00311", "  006", true},
+      {"9991N00311", "  006", true},
       {"9999N00011", "00000"},  // direction 999 and 0 knots: a calm
       {"9999999999", "     "},  // missing type and wind
       {"2701999999", "27   "},  // missing type: direction and speed as given
       {"2701900311", "27006"},
-      {"3601N00311", "36006"}, {"0001N00311", "36006"}, {"0041N00311", "36006"}, {"0051N00311", "01006"},
+      {"3601N00311", "36006"},
+      {"0001N00311", "36006"},
+      {"0041N00311", "36006"},
+      {"0051N00311", "01006"},
       {"3611N00311", "  006"},  // beyond 360 degrees: missing, not variable
       {"2701N99999", "27   "},
-      {"2701N51391", "27999"}, {"2701N51421", "27   "},  // 1000 knots is missing
+      {"2701N51391", "27999"},
+      {"2701N51421", "27   "},  // 1000 knots is missing
       {"9999N51421", "     "},  // variable but 1000 knots: no wind
   };
   for (const Case& c : cases) {
@@ -105,11 +113,11 @@ TEST(IsdLineTest, CeilingAndTemperatureCodes) {
   } cases[] = {
       {71, "220001", 0, 3, "---"}, {71, "999999", 0, 3, "   "}, {71, "012001", 0, 3, "039"},
       {71, "000151", 0, 3, "000"}, {71, "000161", 0, 3, "001"}, {71, "012002", 0, 3, "   "},
-      {71, "304641", 0, 3, "999"}, {71, "304651", 0, 3, "   "},
-      {88, "+02221", 8, 3, " 72"}, {88, "-01501", 8, 3, "  5"}, {88, "+03841", 8, 3, "101"},
-      {88, "-02051", 8, 3, "-05"}, {88, "-02611", 8, 3, "-15"}, {88, "+99999", 8, 3, "   "},
-      {88, "-99999", 8, 3, "   "}, {88, "+02223", 8, 3, "   "}, {88, "-01751", 8, 3, "  1"},
-      {88, "-07251", 8, 3, "-99"}, {88, "-07311", 8, 3, "   "},
+      {71, "304641", 0, 3, "999"}, {71, "304651", 0, 3, "   "}, {88, "+02221", 8, 3, " 72"},
+      {88, "-01501", 8, 3, "  5"}, {88, "+03841", 8, 3, "101"}, {88, "-02051", 8, 3, "-05"},
+      {88, "-02611", 8, 3, "-15"}, {88, "+99999", 8, 3, "   "}, {88, "-99999", 8, 3, "   "},
+      {88, "+02223", 8, 3, "   "}, {88, "-01751", 8, 3, "  1"}, {88, "-07251", 8, 3, "-99"},
+      {88, "-07311", 8, 3, "   "},
   };
   for (const Case& c : cases)
     EXPECT_EQ(fieldsOf(with(kLine, c.column, c.text)).substr(c.at, c.width), c.expected) << c.text;
@@ -122,21 +130,22 @@ TEST(IsdLineTest, CoverFromGf1ThenGaThenGd) {
     const char* covers;  // total and opaque
   } cases[] = {
       {"ADDGF10403199", "0504"},
-      {"ADDGF10403399", "    "},             // suspect: both missing
-      {"ADDGF19999199GA1071GA2031", "09  "}, // GF1 unusable: the largest GA layer
-      {"ADDGF11099199GA1031", "04  "},       // 10 is partial obscuration
-      {"ADDGA1091GA2081", "10  "},           // 9 (obscured) is the largest
-      {"ADDGA1083GD13991", "09  "},          // GA suspect: GD 3 (BKN) = 7 oktas = 09
-      {"ADDGD1099GD25991", "10  "},          // GD 0 (CLR) and 5 (obscured, 9 oktas): the largest
-      {"ADDGD16991", "    "},                // state 6 is missing
-      {"ADDGF1040", "    "},                 // cut short
-      {"ADDMA1REMGF10403199", "    "},       // after REM: not in the section
-      {"XXXGF10403199", "    "},             // no ADD
+      {"ADDGF10403399", "    "},              // suspect: both missing
+      {"ADDGF19999199GA1071GA2031", "09  "},  // GF1 unusable: the largest GA layer
+      {"ADDGF11099199GA1031", "04  "},        // 10 is partial obscuration
+      {"ADDGA1091GA2081", "10  "},            // 9 (obscured) is the largest
+      {"ADDGA1083GD13991", "09  "},           // GA suspect: GD 3 (BKN) = 7 oktas = 09
+      {"ADDGD1099GD25991", "10  "},           // GD 0 (CLR) and 5 (obscured, 9 oktas): the largest
+      {"ADDGD16991", "    "},                 // state 6 is missing
+      {"ADDGF1040", "    "},                  // cut short
+      {"ADDMA1REMGF10403199", "    "},        // after REM: not in the section
+      {"XXXGF10403199", "    "},              // no ADD
       {"ADDGF10001199", "0001"},
       {"ADDGF10808199", "1010"},
       {"ADDGF10909199", "1010"},
   };
-  for (const Case& c : cases) EXPECT_EQ(fieldsOf(fixed + c.section).substr(11, 4), c.covers) << c.section;
+  for (const Case& c : cases)
+    EXPECT_EQ(fieldsOf(fixed + c.section).substr(11, 4), c.covers) << c.section;
 }
 
 TEST(IsdLineTest, ReportTypesAndUnreadableLines) {
@@ -177,7 +186,8 @@ TEST(IsdLineTest, ReportTypesAndUnreadableLines) {
 
 // Feeds lines to a CSV reader; returns the records (or "unreadable: why").
 template <class Reader>
-std::vector<std::string> readRows(Reader& reader, char delimiter, const std::vector<std::string>& lines) {
+std::vector<std::string> readRows(Reader& reader, char delimiter,
+                                  const std::vector<std::string>& lines) {
   CsvRows rows(delimiter);
   std::vector<std::string> out;
   bool header = true;
@@ -190,8 +200,10 @@ std::vector<std::string> readRows(Reader& reader, char delimiter, const std::vec
     }
     Report r;
     const LineResult result = reader.readRow(rows, r);
-    if (result.kind == LineKind::Report) out.push_back(recordOf(r));
-    else out.push_back(std::string("unreadable: ") + result.reason);
+    if (result.kind == LineKind::Report)
+      out.push_back(recordOf(r));
+    else
+      out.push_back(std::string("unreadable: ") + result.reason);
   };
   for (const std::string& line : lines)
     if (rows.feed(line, ++n)) row();
@@ -236,7 +248,8 @@ TEST(IsdLiteTest, WindTemperatureAndCoverOfALine) {
     const char* values;
     const char* expected;  // record columns 14-28, or why the line cannot be read
   } cases[] = {
-      {"-33  -72 10196   270    41     8 -9999 -9999", "   27008 2610  "},  // 4.1 m/s = 7.97 knots, 8 oktas
+      {"-33  -72 10196   270    41     8 -9999 -9999",
+       "   27008 2610  "},  // 4.1 m/s = 7.97 knots, 8 oktas
       {"100 -9999 -9999     0     0 -9999     0    15", "   00000 50    "},  // calm
       {"100 0 0   270     0  4 0 0", "   00000 5005  "},  // speed 0 with a direction: a calm
       {"100 0 0    90     2  0 0 0", "   00000 5000  "},  // 0.2 m/s = 0.39 knots: a calm
@@ -303,12 +316,9 @@ TEST(GenericCsvTest, ColumnsUnitsAndMissingTexts) {
   GenericCsvReader reader(o);
   const std::vector<std::string> got = readRows(
       reader, ';',
-      {" when ; dir;speed;temp;ceil;tot;opq",
-       "2013-01-01T01:00;270;10.35702;39.02;2500;10;7",
-       "2013-01-01 02:05:30; VRB ;3.45234;-0.5;-50;11;7.5",
-       "2013-01-01T03:00;NA;0;NA;;;",
-       "2013-01-01T04:00;-999;-999;-999;-999;-999;-999",
-       "2013-01-01T24:00;270;3;1;1;1;1",
+      {" when ; dir;speed;temp;ceil;tot;opq", "2013-01-01T01:00;270;10.35702;39.02;2500;10;7",
+       "2013-01-01 02:05:30; VRB ;3.45234;-0.5;-50;11;7.5", "2013-01-01T03:00;NA;0;NA;;;",
+       "2013-01-01T04:00;-999;-999;-999;-999;-999;-999", "2013-01-01T24:00;270;3;1;1;1;1",
        "2013-01-01T05:00;270;3",
        "\"2013-01-01T06:00\";\"360\";\"1.15078\";\"1e2\";\"149\";\"0\";\"10\""});
   const std::vector<std::string> expected = {
@@ -331,8 +341,11 @@ TEST(GenericCsvTest, DatePartsAndColumnsJoined) {
   o.speedUnit = SpeedUnit::Knots;
   o.station = 1;
   GenericCsvReader parts(o);
-  EXPECT_EQ(readRows(parts, ',', {"year,month,day,hour,wind_dir,wind_speed", "2013,1,1,5,90,4.5", "2013,1,1,5.5,90,4", "2013,2,30,0,90,4"}),
-            (std::vector<std::string>{"0000113010105   09005       ", "unreadable: a date part is not a whole number",
+  EXPECT_EQ(readRows(parts, ',',
+                     {"year,month,day,hour,wind_dir,wind_speed", "2013,1,1,5,90,4.5",
+                      "2013,1,1,5.5,90,4", "2013,2,30,0,90,4"}),
+            (std::vector<std::string>{"0000113010105   09005       ",
+                                      "unreadable: a date part is not a whole number",
                                       "unreadable: invalid date and hour"}));
   o.dateParts.clear();
   o.time = "Date,Time";
@@ -342,7 +355,8 @@ TEST(GenericCsvTest, DatePartsAndColumnsJoined) {
             (std::vector<std::string>{"0000188010213   09004       "}));
   o.time = "When";
   GenericCsvReader lacking(o);
-  EXPECT_EQ(readRows(lacking, ',', {"Date,Time,wind_dir,wind_speed"}), (std::vector<std::string>{"no column When"}));
+  EXPECT_EQ(readRows(lacking, ',', {"Date,Time,wind_dir,wind_speed"}),
+            (std::vector<std::string>{"no column When"}));
 }
 
 // The options of a generic CSV with its time, direction and speed columns.

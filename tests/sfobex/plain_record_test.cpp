@@ -17,6 +17,7 @@
 
 #include "capture.h"
 #include "recio/runtime.h"
+#include "scratch.h"
 #include "sfobex/completeness_edit.h"
 #include "sfobex/expansion.h"
 
@@ -32,12 +33,12 @@ struct GeneralRun {
 // A compressed file through the program's own path, the expansion or the
 // edit: the general path alone unless `fast`.
 GeneralRun generalFile(const std::string& contents, bool expand, bool fast = false) {
-  // Each test has files of its own, in the temporary folder: the tests may
-  // run side by side.
-  const std::string stem = (std::filesystem::temp_directory_path() /
-                            (std::string("plain_record_test.") +
-                             testing::UnitTest::GetInstance()->current_test_info()->name()))
-                               .string();
+  // Each test has files of its own, named after it, in a folder of the
+  // process's own: the tests may run side by side, and so may other runs of
+  // them (their names appear in the error reports compared).
+  static const testing_support::ScratchDir folder;
+  const std::string stem = folder / (std::string("plain_record_test.") +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
   const std::string in = stem + ".in", out = stem + ".out";
   std::ofstream(in, std::ios::binary) << contents;
   ::unlink(out.c_str());

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "obsimport/report/civil_time.h"
-#include "obsimport/report/decimal.h"
 #include "obsimport/readers/ghcnh/ghcnh_codes.h"
 #include "obsimport/readers/ghcnh/ghcnh_values.h"
+#include "obsimport/report/civil_time.h"
+#include "obsimport/report/decimal.h"
 #include "obsimport/report/rules.h"
 #include "obsimport/source/text.h"
 

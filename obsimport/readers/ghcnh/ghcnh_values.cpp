@@ -1,7 +1,7 @@
 #include "obsimport/readers/ghcnh/ghcnh_values.h"
 
-#include "obsimport/report/decimal.h"
 #include "obsimport/readers/isd/isd_integers.h"
+#include "obsimport/report/decimal.h"
 #include "obsimport/source/text.h"
 
 namespace obsimport {

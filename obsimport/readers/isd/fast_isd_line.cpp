@@ -4,19 +4,18 @@
 #include <cstdint>
 #include <cstring>
 
-#include "obsimport/report/civil_time.h"
-#include "obsimport/report/decimal.h"
 #include "obsimport/readers/isd/additional_section.h"
-#include "obsimport/readers/isd/isd_values.h"
 #include "obsimport/readers/isd/isd_layout.h"
 #include "obsimport/readers/isd/isd_line.h"
+#include "obsimport/readers/isd/isd_values.h"
+#include "obsimport/report/civil_time.h"
+#include "obsimport/report/decimal.h"
 #include "obsimport/report/rules.h"
 #include "obsimport/source/text.h"
 #include "recio/bytes.h"
 #include "recio/simd.h"
 
 namespace obsimport {
-
 
 namespace {
 
@@ -52,7 +51,6 @@ using recio::bytes::allDigitBytes;
   return allDigitBytes(x) ? value4(x) : -1;
 }
 
-
 // Five digits at p; -1 when any is not a digit.
 [[gnu::always_inline]] inline int digits5At(const char* p) {
   const int high = digits4At(p);
@@ -86,7 +84,9 @@ namespace {
 struct SectionCovers {
   const char* section;
   const IsdSectionGroups& g;
-  int total() const { return g.whole(g.gf, 5) ? usableOktasCode(section + g.gf, section[g.gf + 4]) : -1; }
+  int total() const {
+    return g.whole(g.gf, 5) ? usableOktasCode(section + g.gf, section[g.gf + 4]) : -1;
+  }
   int opaque() const {
     return g.whole(g.gf, 5) ? usableOktasCode(section + g.gf + 2, section[g.gf + 4]) : -1;
   }
@@ -96,7 +96,8 @@ struct SectionCovers {
   }
   int summation(int i) const {
     const int at = g.gd[i];
-    return g.whole(at, 4) ? usableSummationOktas(std::string_view(section + at, 1), section[at + 3]) : -1;
+    return g.whole(at, 4) ? usableSummationOktas(std::string_view(section + at, 1), section[at + 3])
+                          : -1;
   }
 };
 
@@ -111,9 +112,10 @@ bool readFixedPart(std::string_view line, Report& report) {
   if (date != lastDay.date) {  // a valid date read once
     if (!allDigitBytes(date)) return false;
     std::uint64_t pairs = date & 0x0F0F0F0F0F0F0F0Fu;
-    pairs = (pairs * 10 + (pairs >> 8)) & 0x00FF00FF00FF00FFu;  // 20 20 MM DD, a pair in each 16 bits
-    const int year = int(pairs & 0xFF) * 100 + int((pairs >> 16) & 0xFF), month = int((pairs >> 32) & 0xFF),
-              day = int((pairs >> 48) & 0xFF);
+    pairs =
+        (pairs * 10 + (pairs >> 8)) & 0x00FF00FF00FF00FFu;  // 20 20 MM DD, a pair in each 16 bits
+    const int year = int(pairs & 0xFF) * 100 + int((pairs >> 16) & 0xFF),
+              month = int((pairs >> 32) & 0xFF), day = int((pairs >> 48) & 0xFF);
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return false;
     lastDay = LastDay{date, year, month, day, secondsOf(CivilTime{year, month, day, 0, 0, 0})};
   }
@@ -123,19 +125,22 @@ bool readFixedPart(std::string_view line, Report& report) {
   const int hour = int(clock & 0xFF), minute = int(clock >> 16);
   if (hour > 23 || minute > 59) return false;
   const int degrees = digitsValue(kDirection.of(line)), speed = digits4At(s + kSpeed.offset()),
-            ceiling = digitsValue(kCeiling.of(line)), tenths = digits4At(s + kTemperatureDigits.offset());
+            ceiling = digitsValue(kCeiling.of(line)),
+            tenths = digits4At(s + kTemperatureDigits.offset());
   const char sign = s[kTemperatureSign.offset()];
-  if (degrees < 0 || speed < 0 || ceiling < 0 || tenths < 0 || (sign != '+' && sign != '-')) return false;
+  if (degrees < 0 || speed < 0 || ceiling < 0 || tenths < 0 || (sign != '+' && sign != '-'))
+    return false;
 
   // A routine report at once; any other type by the rule.
-  report.typeNotUsed = std::memcmp(s + kReportType.offset(), "FM-15", 5) != 0 && isTypeNeverUsed(kReportType.of(line));
+  report.typeNotUsed = std::memcmp(s + kReportType.offset(), "FM-15", 5) != 0 &&
+                       isTypeNeverUsed(kReportType.of(line));
   report.station = stationAt(s);
   HourFields& f = report.fields;
   f = HourFields{};
 
-  decodeIsdFixed({degrees, speed, ceiling, sign == '-' ? -tenths : tenths, s[kDirectionQuality.offset()],
-                  s[kWindType.offset()], s[kSpeedQuality.offset()], s[kCeilingQuality.offset()],
-                  s[kTemperatureQuality.offset()]},
+  decodeIsdFixed({degrees, speed, ceiling, sign == '-' ? -tenths : tenths,
+                  s[kDirectionQuality.offset()], s[kWindType.offset()], s[kSpeedQuality.offset()],
+                  s[kCeilingQuality.offset()], s[kTemperatureQuality.offset()]},
                  f);
 
   if (kCovers && line.size() >= kAdditionalMarker.last && kAdditionalMarker.of(line) == "ADD") {
@@ -159,16 +164,22 @@ bool readFixedPart(std::string_view line, Report& report) {
 
 }  // namespace
 
-bool readIsdLineFast(std::string_view line, Report& report) { return readFixedPart<true>(line, report); }
+bool readIsdLineFast(std::string_view line, Report& report) {
+  return readFixedPart<true>(line, report);
+}
 
-bool readIsdLineFastWind(std::string_view line, Report& report) { return readFixedPart<false>(line, report); }
+bool readIsdLineFastWind(std::string_view line, Report& report) {
+  return readFixedPart<false>(line, report);
+}
 
 LineResult readIsdLineFastFirst(std::string_view line, Report& report) {
-  return readIsdLineFast(line, report) ? LineResult{LineKind::Report, ""} : readIsdLine(line, report);
+  return readIsdLineFast(line, report) ? LineResult{LineKind::Report, ""}
+                                       : readIsdLine(line, report);
 }
 
 LineResult readIsdLineFastWindFirst(std::string_view line, Report& report) {
-  return readIsdLineFastWind(line, report) ? LineResult{LineKind::Report, ""} : readIsdLine(line, report);
+  return readIsdLineFastWind(line, report) ? LineResult{LineKind::Report, ""}
+                                           : readIsdLine(line, report);
 }
 
 }  // namespace obsimport

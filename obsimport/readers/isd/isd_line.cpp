@@ -4,10 +4,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "obsimport/report/civil_time.h"
 #include "obsimport/readers/isd/additional_section.h"
 #include "obsimport/readers/isd/isd_layout.h"
 #include "obsimport/readers/isd/isd_values.h"
+#include "obsimport/report/civil_time.h"
 #include "obsimport/source/text.h"
 
 namespace obsimport {

@@ -9,12 +9,15 @@ namespace obsimport {
 namespace {
 
 // The one character of a code, or none (no code says anything then).
-char codeOf(std::string_view text) { return text.size() == 1 ? text[0] : '\0'; }
+char codeOf(std::string_view text) {
+  return text.size() == 1 ? text[0] : '\0';
+}
 
 // The usable oktas code of one cover value: present, of good quality, and a
 // known code (the codes 10 and 99 are not); -1 otherwise.
 int usableOktasCodeOf(const CoverValue& v) {
-  return v.code.size() == 2 && v.quality.size() == 1 ? usableOktasCode(v.code.data(), v.quality[0]) : -1;
+  return v.code.size() == 2 && v.quality.size() == 1 ? usableOktasCode(v.code.data(), v.quality[0])
+                                                     : -1;
 }
 
 // The cover groups of the values, as the cover rule asks for them.
@@ -25,12 +28,12 @@ struct ValueCovers {
   int layer(int i) const { return usableOktasCodeOf(v.layers[i]); }
   int summation(int i) const {
     const CoverValue& s = v.summations[i];
-    return s.code.size() == 1 && s.quality.size() == 1 ? usableSummationOktas(s.code, s.quality[0]) : -1;
+    return s.code.size() == 1 && s.quality.size() == 1 ? usableSummationOktas(s.code, s.quality[0])
+                                                       : -1;
   }
 };
 
 }  // namespace
-
 
 int stationOf(std::string_view usaf, std::string_view wban) {
   const int w = wban.size() == 5 ? digitsValue(wban) : -1;
@@ -50,9 +53,10 @@ const char* decodeIsdValues(const IsdValues& v, Report& report) {
   const int degrees = v.direction.size() == 3 ? digitsValue(v.direction) : -1;
   const int speed = v.speed.size() == 4 ? digitsValue(v.speed) : -1;
   const int ceiling = v.ceiling.size() == 5 ? digitsValue(v.ceiling) : -1;
-  const int tenths = v.temperature.size() == 5 && (v.temperature[0] == '+' || v.temperature[0] == '-')
-                         ? digitsValue(v.temperature.substr(1, 4))
-                         : -1;
+  const int tenths =
+      v.temperature.size() == 5 && (v.temperature[0] == '+' || v.temperature[0] == '-')
+          ? digitsValue(v.temperature.substr(1, 4))
+          : -1;
   if (degrees < 0) return "wind direction is not 3 digits";
   if (speed < 0) return "wind speed is not 4 digits";
   if (ceiling < 0) return "ceiling is not 5 digits";

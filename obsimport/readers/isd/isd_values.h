@@ -21,12 +21,12 @@ struct CoverValue {
 };
 
 struct IsdValues {
-  std::string_view reportType;                       // "FM-15", "SOD  ", ...
-  std::string_view usaf, wban;                       // station ids
-  std::string_view direction, directionQuality;      // 3 digits, 999 missing
-  std::string_view windType;                         // C, V, N, 9
-  std::string_view speed, speedQuality;              // 4 digits, tenths of m/s, 9999 missing
-  std::string_view ceiling, ceilingQuality;          // 5 digits, metres, 22000 unlimited, 99999 missing
+  std::string_view reportType;                   // "FM-15", "SOD  ", ...
+  std::string_view usaf, wban;                   // station ids
+  std::string_view direction, directionQuality;  // 3 digits, 999 missing
+  std::string_view windType;                     // C, V, N, 9
+  std::string_view speed, speedQuality;          // 4 digits, tenths of m/s, 9999 missing
+  std::string_view ceiling, ceilingQuality;      // 5 digits, metres, 22000 unlimited, 99999 missing
   std::string_view temperature, temperatureQuality;  // sign and 4 digits, tenths of degrees C
   CoverValue totalCoverage, opaqueCoverage;          // GF1
   CoverValue layers[6];                              // GA1-GA6 coverage
@@ -34,8 +34,12 @@ struct IsdValues {
 };
 
 // A quality code of a suspect or erroneous value: 2, 3, 6 or 7.
-inline bool isBadQuality(char q) { return q == '2' || q == '3' || q == '6' || q == '7'; }
-inline bool isBadQuality(std::string_view quality) { return quality.size() == 1 && isBadQuality(quality[0]); }
+inline bool isBadQuality(char q) {
+  return q == '2' || q == '3' || q == '6' || q == '7';
+}
+inline bool isBadQuality(std::string_view quality) {
+  return quality.size() == 1 && isBadQuality(quality[0]);
+}
 
 // The oktas code 0-9 of a two-character cover code with its quality code;
 // -1 when it is not usable (suspect or erroneous, 10, 99, not digits).
@@ -64,7 +68,8 @@ struct IsdFixedValues {
 [[gnu::always_inline]] inline void decodeIsdFixed(const IsdFixedValues& v, HourFields& f) {
   using isd_integers::NONE;
   int knots = NONE, direction = NONE;
-  if (v.speed != 9999 && !isBadQuality(v.speedQuality)) knots = isd_integers::knotsOfTenths(v.speed);
+  if (v.speed != 9999 && !isBadQuality(v.speedQuality))
+    knots = isd_integers::knotsOfTenths(v.speed);
   const bool noWind = v.windType == 'C' && v.speed == 9999;
   const bool variable = v.windType == 'V' || v.degrees == 999;
   if (!variable && !isBadQuality(v.directionQuality) && !noWind)
@@ -80,7 +85,8 @@ struct IsdFixedValues {
   f.variableWind = variable && knots > 0;
 
   if (v.ceiling != 99999 && !isBadQuality(v.ceilingQuality)) {
-    if (v.ceiling == 22000) f.ceiling = Ceiling{Ceiling::Unlimited, 0};
+    if (v.ceiling == 22000)
+      f.ceiling = Ceiling{Ceiling::Unlimited, 0};
     else if (const int h = isd_integers::hundredsOfFeetOf(v.ceiling); h != NONE)
       f.ceiling = Ceiling{Ceiling::Height, h};
   }
