@@ -21,6 +21,18 @@ using wfdist::monthNameOf;
 std::int32_t fullYearOf(std::int32_t twoDigitYear, std::optional<std::int32_t> century,
                         std::int32_t currentYear);
 
+// The ranges of a card's month, day and hour (some cards count the hour
+// ending, 01 to 24): what a card's date and hour may hold.
+constexpr bool isCardMonth(std::int32_t month) {
+  return month >= 1 && month <= 12;
+}
+constexpr bool isCardDay(std::int32_t day) {
+  return day >= 1 && day <= 31;
+}
+constexpr bool isCardHour(std::int32_t hour) {
+  return hour >= 0 && hour <= 24;
+}
+
 // The year of the host's clock (UTC).
 std::int32_t currentUtcYear();
 

@@ -47,7 +47,7 @@ std::optional<std::int32_t> hourOf(const std::array<char, 2>& columns) {
     value = value * 10 + (c - '0');
     digit = true;
   }
-  if (!digit || value > 24) return std::nullopt;
+  if (!digit || !isCardHour(value)) return std::nullopt;
   return value;
 }
 

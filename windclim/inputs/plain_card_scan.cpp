@@ -10,11 +10,9 @@
 namespace windclim {
 namespace {
 
-constexpr std::size_t kDirection = kCardLayout.direction.offset;
-constexpr std::size_t kSpeed = kCardLayout.speed.offset;
 static_assert(kCardLayout.direction.width == 2 && kCardLayout.speed.width == 2,
               "a cell is two digits of direction and two of speed");
-static_assert(kSpeed + 2 <= kPlainCardColumns && kPlainCardColumns >= 64);
+static_assert(kCardLayout.speed.offset + 2 <= kPlainCardColumns && kPlainCardColumns >= 64);
 
 // The card rule itself, for the cells.
 void cardWind(std::int32_t code, std::int32_t knots, WindHour& hour) {
@@ -53,11 +51,9 @@ CardsTaken countPlainCards(std::string_view lines, PlainRecordReader& reader, Ta
       batch.startDay(reader.day().station, reader.day().time);
       started = true;
     }
-    const std::int32_t hour = plainHourOf(p);
-    const std::int32_t code = digitsAt<kDirection, 2>(p);
-    const std::int32_t knots = digitsAt<kSpeed, 2>(p);
-    if ((hour | code | knots) < 0) break;
-    if (!batch.add(hour, RecordBatch::cellOf(code, knots))) break;
+    const PlainWind wind = plainWindAt<kCardLayout>(p);
+    if (!wind.plain()) break;
+    if (!batch.add(wind.hourOfDay, RecordBatch::cellOf(wind.code, wind.knots))) break;
     ++taken.cards;
   }
   taken.bytes = std::size_t(taken.cards) * kPlainCardBytes;

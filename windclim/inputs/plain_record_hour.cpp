@@ -31,15 +31,13 @@ bool readPlain(std::string_view line, PlainRecordReader& reader, WindHour& hour)
   if (line.size() < kEnd) return false;
   const char* p = line.data();
   if (reader.readDay(p) == PlainRecordReader::DayRead::Declined) return false;
-  const std::int32_t hourOfDay = plainHourOf(p);
-  const std::int32_t code = digitsAt<L.direction.offset, L.direction.width>(p);
-  const std::int32_t knots = digitsAt<L.speed.offset, L.speed.width>(p);
-  if ((code | knots | hourOfDay) < 0) return false;
+  const PlainWind wind = plainWindAt<L>(p);
+  if (!wind.plain()) return false;
   const PlainRecordReader::Day& day = reader.day();
   hour.station = day.station;
   hour.time = day.time;
-  hour.time.hour = hourOfDay;
-  setRecordWind(hour, code, knots);
+  hour.time.hour = wind.hourOfDay;
+  setRecordWind(hour, wind.code, wind.knots);
   return true;
 }
 
@@ -54,7 +52,7 @@ PlainRecordReader::DayRead PlainRecordReader::readNewDay(const char* p) {
   const std::int32_t year = digitsAt<kPlan.integer(1).offset, kPlan.integer(1).width>(p);
   const std::int32_t month = digitsAt<kPlan.integer(2).offset, kPlan.integer(2).width>(p);
   const std::int32_t dayOfMonth = digitsAt<kPlan.integer(3).offset, kPlan.integer(3).width>(p);
-  if ((station | year) < 0 || month < 1 || month > 12 || dayOfMonth < 1 || dayOfMonth > 31) {
+  if ((station | year) < 0 || !windrose::isCardMonth(month) || !windrose::isCardDay(dayOfMonth)) {
     return DayRead::Declined;
   }
   std::memcpy(day_.columns.data(), p, day_.columns.size());
@@ -66,7 +64,7 @@ PlainRecordReader::DayRead PlainRecordReader::readNewDay(const char* p) {
 
 std::int32_t plainHourOf(const char* p) {
   const std::int32_t hour = digitsAt<kPlan.integer(4).offset, kPlan.integer(4).width>(p);
-  return hour > 24 ? -1 : hour;
+  return windrose::isCardHour(hour) ? hour : -1;
 }
 
 bool PlainRecordReader::read(std::string_view line, WindHour& hour) {

@@ -82,4 +82,17 @@ class PlainRecordReader {
 // The hour of a plain record (columns 12-13, two digits, 0 to 24), or -1.
 std::int32_t plainHourOf(const char* columns);
 
+// The hour of the day, direction code and speed of a record of layout L
+// whose columns are at p, as a plain record holds them: digits, the hour 0
+// to 24. plain() is false when any of them is not.
+struct PlainWind {
+  std::int32_t hourOfDay, code, knots;
+  bool plain() const { return (hourOfDay | code | knots) >= 0; }
+};
+template <const RecordLayout& L>
+PlainWind plainWindAt(const char* p) {
+  return {plainHourOf(p), digitsAt<L.direction.offset, L.direction.width>(p),
+          digitsAt<L.speed.offset, L.speed.width>(p)};
+}
+
 }  // namespace windclim

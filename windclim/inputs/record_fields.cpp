@@ -37,8 +37,8 @@ std::string setRecordTime(WindHour& hour, const RecordTimeFields& fields,
   if (fields.hour.size() == 2) hourOfDay = windrose::hourOf({fields.hour[0], fields.hour[1]});
   if (!station || *station < 0) return "the station (columns 1-5) is not a number";
   if (!year || *year < 0 || *year > 99) return "the year (columns 6-7) is not two digits";
-  if (!month || *month < 1 || *month > 12) return "the month (columns 8-9) is not 1 to 12";
-  if (!day || *day < 1 || *day > 31) return "the day (columns 10-11) is not 1 to 31";
+  if (!month || !windrose::isCardMonth(*month)) return "the month (columns 8-9) is not 1 to 12";
+  if (!day || !windrose::isCardDay(*day)) return "the day (columns 10-11) is not 1 to 31";
   if (!hourOfDay) return "the hour (columns 12-13) is not 0 to 24";
   hour.station = *station;
   hour.time = HourTime{windrose::fullYearOf(*year, century, currentYear), *month, *day, *hourOfDay};

@@ -64,10 +64,7 @@ void RecordBatch::startDay(std::int32_t station, const HourTime& date) {
   month_.date = date;
   month_.climateYear = selection.hours.climateYear(date);
   if (selection.station && station != *selection.station) return;
-  for (std::int32_t h = 0; h <= 24; ++h) {
-    month_.date.hour = h;
-    if (selection.hours.selects(month_.date)) month_.selected |= 1u << h;
-  }
+  month_.selected = selection.hours.hoursOfMonth(month_.date);
 }
 
 // The first hour counted of the month: its year and station noted, and
@@ -76,7 +73,7 @@ void RecordBatch::touch() {
   month_.touched = true;
   tally_.noteYear(month_.climateYear);
   tally_.noteStation(month_.station);
-  for (std::int32_t h = 0; h <= 24; ++h) {
+  for (std::int32_t h = 0; h <= Selection::kLastHour; ++h) {
     if (!((month_.selected >> h) & 1u)) continue;
     month_.date.hour = h;
     Tally::Accumulator& a = tally_.accumulatorOf(month_.date, month_.climateYear);

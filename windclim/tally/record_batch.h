@@ -63,7 +63,7 @@ class RecordBatch {
     std::int32_t station = 0, year = 0, month = 0, climateYear = 0;
     HourTime date;
     std::uint32_t selected = 0;  // bit h: hour h is chosen
-    std::array<std::int64_t*, 25> counts{};
+    std::array<std::int64_t*, Selection::kLastHour + 1> counts{};
   };
 
   Tally& tally_;

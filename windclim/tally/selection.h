@@ -46,6 +46,18 @@ struct Selection {
     if (years && !years->contains(climateYear(time))) return false;
     return true;
   }
+  // The hours of a month that the selection takes, bit h for hour h (0 to
+  // 24): the choice of an hour does not depend on its day, so a month's
+  // hours are worked out once, from any day of it.
+  static constexpr std::int32_t kLastHour = 24;
+  std::uint32_t hoursOfMonth(HourTime time) const {
+    std::uint32_t selected = 0;
+    for (std::int32_t h = 0; h <= kLastHour; ++h) {
+      time.hour = h;
+      if (selects(time)) selected |= 1u << h;
+    }
+    return selected;
+  }
   bool operator==(const Selection&) const = default;
 };
 

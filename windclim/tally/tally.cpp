@@ -176,12 +176,8 @@ Tally::WindCount Tally::windCountOf(const WindHour& hour) {
 
 void Tally::selectMonth(const HourTime& time) {
   const Selection& hours = selection_.hours;
-  selectedMonth_ = SelectedMonth{true, time.year, time.month, hours.climateYear(time), 0, {}};
-  HourTime t = time;
-  for (std::int32_t h = 0; h <= 24; ++h) {
-    t.hour = h;
-    if (hours.selects(t)) selectedMonth_.selected |= 1u << h;
-  }
+  selectedMonth_ = SelectedMonth{
+      true, time.year, time.month, hours.climateYear(time), hours.hoursOfMonth(time), {}};
 }
 
 void Tally::add(const WindHour& hour) {
@@ -189,7 +185,7 @@ void Tally::add(const WindHour& hour) {
   const HourTime& time = hour.time;
   std::int32_t year = 0;
   std::int64_t** counts = nullptr;  // of the month's cache, for this hour
-  if (time.hour >= 0 && time.hour <= 24) {
+  if (time.hour >= 0 && time.hour <= Selection::kLastHour) {
     if (!selectedMonth_.known || time.month != selectedMonth_.month ||
         time.year != selectedMonth_.year) {
       selectMonth(time);

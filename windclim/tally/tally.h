@@ -151,7 +151,7 @@ class Tally {
     bool known = false;
     std::int32_t year = 0, month = 0, climateYear = 0;
     std::uint32_t selected = 0;
-    std::array<std::int64_t*, 25> counts{};
+    std::array<std::int64_t*, Selection::kLastHour + 1> counts{};
   };
   void selectMonth(const HourTime& time);
   SelectedMonth selectedMonth_;
