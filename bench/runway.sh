@@ -5,43 +5,28 @@
 #
 #   bench/runway.sh [CARDS] [YEARS]   (default: 10000000 cards, 30 station-years of ISD)
 #
-# Environment: BUILD_DIR, RUNS, CPUS as for bench/obsimport.sh.
+# Environment: BUILD_DIR, RUNS, CPUS as for bench/obsimport.sh; the set-up is
+# bench/windclim_answer_timing.sh's.
 #
 #   runway --runway 090 --runway 040  vs  table --format json        (target: at most 1.10)
 #   runway --best (180 headings)      vs  table, on YEARS of ISD     (target: at most 1 s more)
 #   runway --best on the table of the ISD by year, 36 sectors (the template method; reported)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cards=${1:-10000000}
-years=${2:-30}
+default_years=30
+answers=("runway --runway 090 --runway 040")
+. bench/windclim_answer_timing.sh "$@"
 
-. bench/obsimport_timing.sh
-cmake --build "$build" --target gen_obs windclim >/dev/null
-windclim="$build/windclim/windclim"
-echo "processors: $("${confine[@]}" nproc)"
-
-# The table, then runway with two runways, on one input:  against_table INPUT ARGS...
-against_table() {
-  local input=$1
-  shift
-  measure "windclim table" "$input" "$windclim" table --format json "$@" "$input"
-  base=$last_median
-  measure "runway, two runways" "$input" "$windclim" runway --runway 090 --runway 040 "$@" "$input"
-  ratio "runway / table" "$last_median" "$base" 1.10
-}
 # The time a run takes beyond the table's:  beyond NAME
 beyond() {
   awk -v name="$1" -v a="$last_median" -v b="$base" 'BEGIN {
     printf "  %s - table: %.3f s (target 1 s)\n", name, (a - b) / 1e6 }'
 }
 
-crd="$data/windclim-$cards.crd"
-[ -f "$crd" ] || "$build/bench/gen_obs" cards "$cards" "$crd"
-echo "$cards cards ($(( $(stat -c %s "$crd") / 1000000 )) MB):"
+echo "$cards_heading"
 against_table "$crd"
 
-isd_input "$years"
-echo "$years station-years of ISD ($(( $(stat -c %s "$plain") / 1000000 )) MB):"
+echo "$isd_heading"
 against_table "$plain" --sectors 36
 measure "runway --best" "$plain" "$windclim" runway --sectors 36 --best "$plain"
 beyond "runway --best"

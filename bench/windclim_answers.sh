@@ -6,32 +6,18 @@
 #
 #   bench/windclim_answers.sh [CARDS] [YEARS]   (default: 10000000 cards, 10 station-years)
 #
-# Environment: BUILD_DIR, RUNS, CPUS as for bench/obsimport.sh; CALLGRIND=0
-# leaves out the instruction counts (valgrind), which a loaded machine does
-# not disturb as it does the wall times: of 500 000 of the cards, one
-# station-year of ISD and the YEARS.
+# Environment: BUILD_DIR, RUNS, CPUS as for bench/obsimport.sh (the set-up
+# is bench/windclim_answer_timing.sh's); CALLGRIND=0 leaves out the
+# instruction counts (valgrind), which a loaded machine does not disturb as
+# it does the wall times: of 500 000 of the cards, one station-year of ISD
+# and the YEARS.
 #
 #   windclim weibull, windclim stats  vs  windclim table --format json   (target 1.10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cards=${1:-10000000}
-years=${2:-10}
-
-. bench/obsimport_timing.sh
-cmake --build "$build" --target gen_obs windclim >/dev/null
-windclim="$build/windclim/windclim"
-
-# The table, then each answer, on one input:  against_table INPUT ARGS...
-against_table() {
-  local input=$1 base
-  shift
-  measure "windclim table" "$input" "$windclim" table --format json "$@" "$input"
-  base=$last_median
-  for answer in weibull stats; do
-    measure "windclim $answer" "$input" "$windclim" "$answer" "$@" "$input"
-    ratio "$answer / table" "$last_median" "$base" 1.10
-  done
-}
+default_years=10
+answers=(weibull stats)
+. bench/windclim_answer_timing.sh "$@"
 
 # The instructions of a run under callgrind:  instructions COMMAND...
 instructions() {
@@ -52,13 +38,9 @@ instructions_against_table() {
   done
 }
 
-echo "processors: $("${confine[@]}" nproc); load: $(cut -d' ' -f1-3 /proc/loadavg)"
-crd="$data/windclim-$cards.crd"
-[ -f "$crd" ] || "$build/bench/gen_obs" cards "$cards" "$crd"
-echo "$cards cards ($(( $(stat -c %s "$crd") / 1000000 )) MB):"
+echo "$cards_heading"
 against_table "$crd" --sectors 12
-isd_input "$years"
-echo "$years station-years of ISD ($(( $(stat -c %s "$plain") / 1000000 )) MB):"
+echo "$isd_heading"
 against_table "$plain" --sectors 12
 
 if [ "${CALLGRIND:-1}" != 0 ] && command -v valgrind >/dev/null; then

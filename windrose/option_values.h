@@ -26,6 +26,17 @@ inline std::optional<std::int32_t> wholeNumber(std::string_view text) {
   return value;
 }
 
+// The whole number that `text` is, of low to high.
+inline std::int32_t numberOf(const std::string& option, const std::string& text, std::int32_t low,
+                             std::int32_t high) {
+  const auto value = wholeNumber(text);
+  if (!value || *value < low || *value > high) {
+    throw UsageError{option + " " + text + ": expected a number of " + std::to_string(low) +
+                     " to " + std::to_string(high)};
+  }
+  return *value;
+}
+
 // The value of the one name in `choices` that `text` is.
 template <class T>
 T oneOf(std::string_view option, const std::string& text,

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "hand_counted_table.h"
 #include "windclim/answers/wind_stats.h"
 
 namespace windclim {
@@ -75,22 +76,13 @@ TEST(Stats, NearestRankPercentilesAreThoseOfTheSortedList) {
 // calms, 20, 30 and 40 hours by class (the last 30 of them at 090, 10
 // variable), and its other kinds.
 WindTable handTable() {
-  WindTable table;
-  table.shape.sectors = 4;
-  table.shape.classes = *parseClassLimits("2,4", SpeedUnit::MetresPerSecond).classes;
-  table.maxSpeed = Speed{10, 1, SpeedUnit::MetresPerSecond};
-  PanelCounts panel;
-  panel.key = "all";
-  panel.eighths.assign(4 * 3, 0);
-  panel.eighths[0 * 3 + 0] = 20 * 8;
-  panel.eighths[2 * 3 + 1] = 30 * 8;
-  panel.eighths[1 * 3 + 2] = 30 * 8;
+  WindTable table = handCountedTable(4, {{0, 0, 20}, {2, 1, 30}, {1, 2, 30}});
+  PanelCounts& panel = table.panels[0];
   panel.variableByClass = {0, 0, 10};
   panel.variable = 10;
   panel.calm = 10;
   panel.missing = 4;
   panel.inconsistent = 1;
-  table.panels.push_back(panel);
   return table;
 }
 

@@ -10,6 +10,7 @@
 #include <random>
 #include <utility>
 
+#include "hand_counted_table.h"
 #include "windclim/answers/weibull_answer.h"
 #include "windclim/tally/tally.h"
 
@@ -184,18 +185,7 @@ TEST(Weibull, TheSamplesPointsAreTheTablesCountsBySectorAndClass) {
 
 TEST(Weibull, ATableWithoutItsSampleIsFittedAtTheClassMidpoints) {
   // Classes 0-2, 2-4, >=4 (the largest speed 10): 20, 30 and 40 hours at 090.
-  WindTable table;
-  table.shape = twelveSectors();
-  table.shape.classes = *parseClassLimits("2,4", SpeedUnit::MetresPerSecond).classes;
-  table.maxSpeed = Speed{10, 1, SpeedUnit::MetresPerSecond};
-  PanelCounts panel;
-  panel.key = "all";
-  panel.eighths.assign(12 * 3, 0);
-  panel.eighths[3 * 3 + 0] = 20 * 8;
-  panel.eighths[3 * 3 + 1] = 30 * 8;
-  panel.eighths[3 * 3 + 2] = 40 * 8;
-  panel.variableByClass = {0, 0, 0};
-  table.panels.push_back(panel);
+  const WindTable table = handCountedTable(12, {{3, 0, 20}, {3, 1, 30}, {3, 2, 40}});
   const WeibullAnswer answer = weibullOf(table);
   EXPECT_EQ(answer.from, WindsFrom::ClassMidpoints);
   const WeibullRow& east = answer.panels[0].sectors[3];

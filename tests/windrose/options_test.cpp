@@ -11,6 +11,7 @@
 
 #include "wfdist/scan.h"
 #include "windrose/calm_limit.h"
+#include "windrose/option_values.h"
 
 namespace {
 
@@ -120,6 +121,22 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrongAndEndWithStatusTwo) {
     EXPECT_TRUE(p.err.starts_with(c.message)) << p.err;
     EXPECT_TRUE(p.err.ends_with("Try 'windrose --help' for more information.\n")) << p.err;
     EXPECT_EQ(p.out, "");
+  }
+}
+
+// A number option of the modern programs: its bounds taken, anything else
+// (out of range, not a whole number written in full) named with them.
+TEST(OptionValues, ANumberOutOfItsRangeOrNotWrittenInFullIsAUsageError) {
+  EXPECT_EQ(windrose::numberOf("--station", "0", 0, 99999), 0);
+  EXPECT_EQ(windrose::numberOf("--station", "99999", 0, 99999), 99999);
+  EXPECT_EQ(windrose::numberOf("--station", "00042", 0, 99999), 42);
+  for (const std::string text : {"100000", "-1", "12x", "", " 1", "1.0", "+1", "99999999999"}) {
+    try {
+      windrose::numberOf("--station", text, 0, 99999);
+      ADD_FAILURE() << "taken: '" << text << "'";
+    } catch (const windrose::UsageError& e) {
+      EXPECT_EQ(e.message, "--station " + text + ": expected a number of 0 to 99999");
+    }
   }
 }
 

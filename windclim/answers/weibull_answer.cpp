@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "windclim/answers/panel_walk.h"
+
 namespace windclim {
 
 WeibullRow weibullRowOf(std::string sector, const std::vector<WindPoint>& points,
@@ -25,24 +27,13 @@ WeibullRow weibullRowOf(std::string sector, const std::vector<WindPoint>& points
 }
 
 WeibullAnswer weibullOf(const WindTable& table) {
-  WeibullAnswer answer;
-  answer.from = windsFromOf(table);
-  const SectorLayout layout(table.shape.sectors, table.shape.split);
-  for (std::size_t p = 0; p < table.panels.size(); ++p) {
-    const PanelCounts& counts = table.panels[p];
-    const PanelWinds winds = panelWinds(table, p, answer.from);
-    WeibullPanel panel;
-    panel.key = counts.key;
-    panel.usableEighths = counts.usableEighths();
-    panel.calm = counts.calm;
-    for (std::int32_t s = 0; s < table.shape.sectors; ++s) {
-      panel.sectors.push_back(
-          weibullRowOf(layout.nameOf(s), winds.sectors[std::size_t(s)], panel.usableEighths));
+  return walkPanels<WeibullAnswer>(table, [](WeibullPanel& panel, const WalkedPanel& walked) {
+    for (std::int32_t s = 0; s < walked.layout.count(); ++s) {
+      panel.sectors.push_back(weibullRowOf(
+          walked.layout.nameOf(s), walked.winds.sectors[std::size_t(s)], panel.usableEighths));
     }
-    panel.all = weibullRowOf("all", allWinds(winds), panel.usableEighths);
-    answer.panels.push_back(std::move(panel));
-  }
-  return answer;
+    panel.all = weibullRowOf("all", allWinds(walked.winds), panel.usableEighths);
+  });
 }
 
 }  // namespace windclim

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "windclim/answers/panel_walk.h"
+
 namespace windclim {
 namespace {
 
@@ -58,37 +60,28 @@ StatsRow rowOf(std::string sector, const std::vector<WindPoint>& winds, std::int
 }  // namespace
 
 StatsAnswer statsOf(const WindTable& table) {
-  StatsAnswer answer;
-  answer.from = windsFromOf(table);
-  const SectorLayout layout(table.shape.sectors, table.shape.split);
-  for (std::size_t p = 0; p < table.panels.size(); ++p) {
-    const PanelCounts& counts = table.panels[p];
-    const PanelWinds winds = panelWinds(table, p, answer.from);
-    StatsPanel panel;
-    panel.key = counts.key;
+  return walkPanels<StatsAnswer>(table, [](StatsPanel& panel, const WalkedPanel& walked) {
+    const PanelCounts& counts = walked.counts;
+    const PanelWinds& winds = walked.winds;
     panel.hoursEighths = counts.hoursEighths();
-    panel.usableEighths = counts.usableEighths();
-    panel.calm = counts.calm;
     panel.variable = counts.variable;
     panel.missing = counts.missing;
     PanelPercentiles percentiles;
-    if (answer.from == WindsFrom::Sample) percentiles = nearestRankPercentiles(winds);
+    if (walked.from == WindsFrom::Sample) percentiles = nearestRankPercentiles(winds);
     percentiles.sectors.resize(winds.sectors.size());
     std::vector<WindPoint> directional;
-    for (std::int32_t s = 0; s < table.shape.sectors; ++s) {
+    for (std::int32_t s = 0; s < walked.layout.count(); ++s) {
       const std::vector<WindPoint>& sector = winds.sectors[std::size_t(s)];
       directional.insert(directional.end(), sector.begin(), sector.end());
-      panel.sectors.push_back(rowOf(layout.nameOf(s), sector, 0, sector, panel.usableEighths,
+      panel.sectors.push_back(rowOf(walked.layout.nameOf(s), sector, 0, sector, panel.usableEighths,
                                     percentiles.sectors[std::size_t(s)],
-                                    classCountsOf(table, counts, s)));
+                                    classCountsOf(walked.table, counts, s)));
     }
     std::vector<WindPoint> usable = winds.variable;
     usable.insert(usable.end(), directional.begin(), directional.end());
     panel.all = rowOf("all", usable, winds.calmEighths, directional, panel.usableEighths,
-                      percentiles.all, classCountsOf(table, counts, -1));
-    answer.panels.push_back(std::move(panel));
-  }
-  return answer;
+                      percentiles.all, classCountsOf(walked.table, counts, -1));
+  });
 }
 
 }  // namespace windclim

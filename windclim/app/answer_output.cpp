@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "windclim/app/option_values.h"
 #include "windclim/output/table_text.h"
 #include "windclim/tally/wind_table.h"
+#include "windrose/option_values.h"
 
 namespace windclim {
 
@@ -15,7 +15,7 @@ void addAnswerFormatOption(CLI::App& sub, std::string& format) {
 }
 
 OutputFormat answerFormatOf(const std::string& format) {
-  return oneOf<OutputFormat>(
+  return windrose::oneOf<OutputFormat>(
       "--format", format.empty() ? "text" : format,
       {{"text", OutputFormat::Text}, {"csv", OutputFormat::Csv}, {"json", OutputFormat::Json}});
 }

@@ -17,7 +17,7 @@ class App;
 namespace windclim {
 
 // An answer's --format: declared on its subcommand, and read (text when
-// not given; throws UsageError).
+// not given; throws windrose::UsageError).
 void addAnswerFormatOption(CLI::App& sub, std::string& format);
 OutputFormat answerFormatOf(const std::string& format);
 // The writer of the format among those of text, CSV and JSON.

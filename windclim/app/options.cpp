@@ -5,9 +5,9 @@
 #include <limits>
 #include <utility>
 
-#include "windclim/app/option_values.h"
 #include "windclim/rose/rose_picture.h"
 #include "windclim/tally/text_list.h"
+#include "windrose/option_values.h"
 
 namespace windclim {
 namespace {
@@ -26,7 +26,7 @@ constexpr const char* kFooter =
 Window windowOf(const std::string& option, const std::string& text,
                 std::optional<Window> (*parse)(std::string_view), const char* expected) {
   if (const auto window = parse(text)) return *window;
-  throw UsageError{option + " " + text + ": expected " + expected};
+  throw windrose::UsageError{option + " " + text + ": expected " + expected};
 }
 
 // The picture's format: --format, else the extension of -o, else SVG; an
@@ -35,23 +35,24 @@ void parsePictureOptions(RunOptions& o, const std::string& format, const std::st
   // An empty name has no extension.
   const std::optional<PictureFormat> ofPath = pictureFormatOfPath(o.output);
   if (!format.empty()) {
-    o.picture = oneOf<PictureFormat>(
+    o.picture = windrose::oneOf<PictureFormat>(
         "--format", format,
         {{"svg", PictureFormat::Svg}, {"png", PictureFormat::Png}, {"pdf", PictureFormat::Pdf}});
     if (ofPath && *ofPath != o.picture) {
-      throw UsageError{"-o " + o.output + ": the extension names " + std::string(nameOf(*ofPath)) +
-                       ", --format " + format};
+      throw windrose::UsageError{"-o " + o.output + ": the extension names " +
+                                 std::string(nameOf(*ofPath)) + ", --format " + format};
     }
   } else if (!o.output.empty()) {
     if (!ofPath) {
-      throw UsageError{"-o " + o.output +
-                       ": the extension names no picture format (.svg, .png or .pdf); or give "
-                       "--format"};
+      throw windrose::UsageError{
+          "-o " + o.output +
+          ": the extension names no picture format (.svg, .png or .pdf); or give "
+          "--format"};
     }
     o.picture = *ofPath;
   }
   if (!scale.empty()) {
-    o.scale = oneOf<windrose::PanelScale>(
+    o.scale = windrose::oneOf<windrose::PanelScale>(
         "--scale", scale,
         {{"own", windrose::PanelScale::Own}, {"shared", windrose::PanelScale::Shared}});
   }
@@ -79,20 +80,21 @@ void genericOptionsOf(const CLI::App& table, const std::string& dateParts,
     for (const char* name : {"--time-format", "--dir", "--speed", "--speed-unit", "--delimiter",
                              "--decimal", "--skip-lines", "--missing"}) {
       if (table.count(name) > 0) {
-        throw UsageError{std::string(name) +
-                         " is an option of a generic CSV: give --time or --date-parts too"};
+        throw windrose::UsageError{
+            std::string(name) + " is an option of a generic CSV: give --time or --date-parts too"};
       }
     }
     return;
   }
   if (!g.time.empty() && !g.dateParts.empty()) {
-    throw UsageError{"--time and --date-parts: give one of them"};
+    throw windrose::UsageError{"--time and --date-parts: give one of them"};
   }
   if (table.count("--speed") > 0 && table.count("--speed-unit") == 0) {
-    throw UsageError{"--speed needs --speed-unit"};
+    throw windrose::UsageError{"--speed needs --speed-unit"};
   }
   if (!speedUnit.empty()) {
-    g.speedUnit = oneOf<obsimport::SpeedUnit>("--speed-unit", speedUnit,
+    g.speedUnit =
+        windrose::oneOf<obsimport::SpeedUnit>("--speed-unit", speedUnit,
                                               {{"m/s", obsimport::SpeedUnit::MetresPerSecond},
                                                {"knots", obsimport::SpeedUnit::Knots},
                                                {"mph", obsimport::SpeedUnit::MilesPerHour},
@@ -101,19 +103,20 @@ void genericOptionsOf(const CLI::App& table, const std::string& dateParts,
   if (table.count("--delimiter") > 0) {
     if (delimiter == "\\t") delimiter = "\t";
     if (delimiter.size() != 1 || delimiter == "\"" || delimiter == "\n" || delimiter == "\r") {
-      throw UsageError{"--delimiter: one character is needed"};
+      throw windrose::UsageError{"--delimiter: one character is needed"};
     }
     g.delimiter = delimiter[0];
   }
   if (table.count("--decimal") > 0) {
-    if (decimal != "." && decimal != ",") throw UsageError{"--decimal: . or , is needed"};
+    if (decimal != "." && decimal != ",") throw windrose::UsageError{"--decimal: . or , is needed"};
     g.decimalMark = decimal[0];
   }
   if (!skipLines.empty()) {
-    g.skipLines = numberOf("--skip-lines", skipLines, 0, std::numeric_limits<std::int32_t>::max());
+    g.skipLines =
+        windrose::numberOf("--skip-lines", skipLines, 0, std::numeric_limits<std::int32_t>::max());
   }
-  if (const auto problem = obsimport::genericCsvProblem(g)) throw UsageError{*problem};
-  if (!o.selection.station) throw UsageError{"a generic CSV needs --station"};
+  if (const auto problem = obsimport::genericCsvProblem(g)) throw windrose::UsageError{*problem};
+  if (!o.selection.station) throw windrose::UsageError{"a generic CSV needs --station"};
   g.station = *o.selection.station;
 }
 
@@ -254,51 +257,52 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     for (const char* name : {"--calm-below", "--years", "--months", "--hours", "--station"}) {
       if (given(name)) o.selectionOptions.push_back(name);
     }
-    o.format = oneOf<OutputFormat>(
+    o.format = windrose::oneOf<OutputFormat>(
         "--format", format.empty() ? "text" : format,
         {{"text", OutputFormat::Text}, {"csv", OutputFormat::Csv}, {"json", OutputFormat::Json}});
     // The wind-energy answers count twelve sectors unless told otherwise.
     if (o.subcommand == Subcommand::Tab || o.subcommand == Subcommand::Weibull) {
       o.shape.sectors = 12;
     }
-    if (!sectors.empty()) o.shape.sectors = numberOf("--sectors", sectors, 0, 360);
+    if (!sectors.empty()) o.shape.sectors = windrose::numberOf("--sectors", sectors, 0, 360);
     if (!isSectorCount(o.shape.sectors)) {
-      throw UsageError{"--sectors " + sectors + ": expected one of 4, 8, 12, 16, 36"};
+      throw windrose::UsageError{"--sectors " + sectors + ": expected one of 4, 8, 12, 16, 36"};
     }
     if (!split.empty()) {
-      o.shape.split = oneOf<Split>("--split", split,
-                                   {{"proportional", Split::Proportional}, {"none", Split::None}});
+      o.shape.split = windrose::oneOf<Split>(
+          "--split", split, {{"proportional", Split::Proportional}, {"none", Split::None}});
     }
     if (!units.empty()) {
       const auto unit = speedUnitNamed(units);
-      if (!unit) throw UsageError{"--units " + units + ": expected one of m/s, knots, mph, km/h"};
+      if (!unit)
+        throw windrose::UsageError{"--units " + units + ": expected one of m/s, knots, mph, km/h"};
       o.shape.units = *unit;
     }
     const std::string limits =
         classes.empty() ? std::string(defaultClassLimits(o.shape.units)) : classes;
     ParsedClasses parsed = parseClassLimits(limits, o.shape.units);
-    if (!parsed.classes) throw UsageError{"--classes " + limits + ": " + parsed.error};
+    if (!parsed.classes) throw windrose::UsageError{"--classes " + limits + ": " + parsed.error};
     o.shape.classes = *parsed.classes;
     if (o.subcommand == Subcommand::Rose && o.shape.classes.count() > maxRoseClasses()) {
-      throw UsageError{"--classes " + limits + ": a rose draws at most " +
-                       std::to_string(maxRoseClasses()) + " speed classes (" +
-                       std::to_string(maxRoseClasses() - 1) + " limits)"};
+      throw windrose::UsageError{"--classes " + limits + ": a rose draws at most " +
+                                 std::to_string(maxRoseClasses()) + " speed classes (" +
+                                 std::to_string(maxRoseClasses() - 1) + " limits)"};
     }
     if (!by.empty()) {
-      o.shape.by = oneOf<PanelBy>("--by", by,
-                                  {{"none", PanelBy::None},
-                                   {"year", PanelBy::Year},
-                                   {"month", PanelBy::Month},
-                                   {"season", PanelBy::Season},
-                                   {"hour", PanelBy::Hour}});
+      o.shape.by = windrose::oneOf<PanelBy>("--by", by,
+                                            {{"none", PanelBy::None},
+                                             {"year", PanelBy::Year},
+                                             {"month", PanelBy::Month},
+                                             {"season", PanelBy::Season},
+                                             {"hour", PanelBy::Hour}});
     }
     if (!calmBelow.empty()) {
       o.selection.calmBelow = parseSpeed(calmBelow, o.shape.units);
       if (!o.selection.calmBelow) {
-        throw UsageError{"--calm-below " + calmBelow +
-                         ": expected a speed of 0 or more, at "
-                         "most six decimals, in " +
-                         std::string(nameOf(o.shape.units))};
+        throw windrose::UsageError{"--calm-below " + calmBelow +
+                                   ": expected a speed of 0 or more, at "
+                                   "most six decimals, in " +
+                                   std::string(nameOf(o.shape.units))};
       }
     }
     if (!years.empty()) {
@@ -311,9 +315,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     if (!hours.empty()) {
       o.selection.hours.hours = windowOf("--hours", hours, parseHours, "HH-HH, hours 0 to 23");
     }
-    if (!station.empty()) o.selection.station = numberOf("--station", station, 0, 99999);
+    if (!station.empty()) o.selection.station = windrose::numberOf("--station", station, 0, 99999);
     if (!century.empty())
-      o.century = oneOf<std::int32_t>("--century", century, {{"19", 19}, {"20", 20}});
+      o.century = windrose::oneOf<std::int32_t>("--century", century, {{"19", 19}, {"20", 20}});
     genericOptionsOf(*counted, dateParts, speedUnit, delimiter, decimal, skipLines, o);
     if (runway->parsed()) checkRunwayOptions(*runway, o);
     if (tab->parsed()) checkTabOptions(*tab, o);
@@ -342,7 +346,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
   } catch (const CLI::ParseError& e) {
     err << "windclim: " << e.what() << "\nTry 'windclim --help' for more information.\n";
     result.exitStatus = 2;
-  } catch (const UsageError& e) {
+  } catch (const windrose::UsageError& e) {
     err << "windclim: " << e.message << "\nTry 'windclim --help' for more information.\n";
     result.exitStatus = 2;
   }

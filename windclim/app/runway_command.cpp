@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "windclim/app/answer_output.h"
-#include "windclim/app/option_values.h"
 #include "windclim/app/options.h"
 #include "windclim/app/runway_output.h"
 #include "windclim/app/standard_output.h"
+#include "windrose/option_values.h"
 
 namespace windclim {
 namespace {
@@ -26,8 +26,8 @@ double degreesOf(const std::string& option, const std::string& text, double low,
   const auto [at, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
   if (text.empty() || error != std::errc() || at != end || !std::isfinite(value) || value < low ||
       value > high) {
-    throw UsageError{option + " " + text + ": expected degrees from " + std::to_string(int(low)) +
-                     " to " + std::to_string(int(high))};
+    throw windrose::UsageError{option + " " + text + ": expected degrees from " +
+                               std::to_string(int(low)) + " to " + std::to_string(int(high))};
   }
   return value;
 }
@@ -42,15 +42,15 @@ std::vector<Speed> crosswindsOf(const std::string& text, SpeedUnit unit) {
                                  std::string(nameOf(unit)) + ", at most six decimals";
     if (!limit || limit->count == 0 ||
         (!limits.empty() && compareSpeeds(*limit, limits.back()) <= 0)) {
-      throw UsageError{"--crosswind " + text + expected};
+      throw windrose::UsageError{"--crosswind " + text + expected};
     }
     limits.push_back(*limit);
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
   if (limits.size() > kMaxCrosswinds) {
-    throw UsageError{"--crosswind " + text + ": at most " + std::to_string(kMaxCrosswinds) +
-                     " limits"};
+    throw windrose::UsageError{"--crosswind " + text + ": at most " +
+                               std::to_string(kMaxCrosswinds) + " limits"};
   }
   return limits;
 }
@@ -78,11 +78,11 @@ void checkRunwayOptions(const CLI::App&, RunOptions& options) {
   RunwayOptions& r = options.runway;
   options.format = answerFormatOf(r.formatText);
   if (r.runwayTexts.empty() && !r.question.best) {
-    throw UsageError{"runway needs --runway HDG (one or more) or --best"};
+    throw windrose::UsageError{"runway needs --runway HDG (one or more) or --best"};
   }
   if (!r.declinationText.empty()) {
     if (r.runwayTexts.empty())
-      throw UsageError{"--declination converts --runway headings: give them"};
+      throw windrose::UsageError{"--declination converts --runway headings: give them"};
     r.declination = degreesOf("--declination", r.declinationText, -180, 180);
   }
   for (const std::string& text : r.runwayTexts) {
@@ -90,8 +90,9 @@ void checkRunwayOptions(const CLI::App&, RunOptions& options) {
         runwayLine(degreesOf("--runway", text, 0, 360) + r.declination.value_or(0));
     for (std::size_t i = 0; i < r.question.headings.size(); ++i) {
       if (std::abs(r.question.headings[i] - heading) < 1e-9) {
-        throw UsageError{"--runway " + text + ": the line of --runway " + r.runwayTexts[i] +
-                         " again (either end is the same runway; parallel runways cover alike)"};
+        throw windrose::UsageError{
+            "--runway " + text + ": the line of --runway " + r.runwayTexts[i] +
+            " again (either end is the same runway; parallel runways cover alike)"};
       }
     }
     r.question.headings.push_back(heading);

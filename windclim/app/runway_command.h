@@ -33,7 +33,7 @@ struct RunwayOptions {
 
 // Declares the subcommand's own options on it.
 void addRunwayOptions(CLI::App& sub, RunwayOptions& options);
-// Checks them after the command line is parsed; throws UsageError.
+// Checks them after the command line is parsed; throws windrose::UsageError.
 void checkRunwayOptions(const CLI::App& sub, RunOptions& options);
 // The answer from the table of the inputs, written on standard output; the exit status.
 int runRunway(const RunOptions& options, const WindTable& table, std::ostream& err);

@@ -23,7 +23,7 @@ struct StatsOptions {
 
 // Declares the subcommand's own options on it.
 void addStatsOptions(CLI::App& sub, StatsOptions& options);
-// Checks them after the command line is parsed; throws UsageError.
+// Checks them after the command line is parsed; throws windrose::UsageError.
 void checkStatsOptions(const CLI::App& sub, RunOptions& options);
 // The answer from the table of the inputs, written on standard output; the exit status.
 int runStats(const RunOptions& options, const WindTable& table, std::ostream& err);

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "windclim/answers/tab_frequencies.h"
-#include "windclim/app/option_values.h"
 #include "windclim/app/options.h"
 #include "windclim/app/standard_output.h"
 #include "windclim/tally/text_list.h"
+#include "windrose/option_values.h"
 
 namespace windclim {
 namespace {
@@ -26,7 +26,7 @@ void checkDecimal(const std::string& option, const std::string& text, double low
   if (!decimal || value < low || value > high) {
     char range[64];
     std::snprintf(range, sizeof range, "%g to %g", low, high);
-    throw UsageError{option + " " + text + ": expected a decimal number of " + range};
+    throw windrose::UsageError{option + " " + text + ": expected a decimal number of " + range};
   }
 }
 
@@ -77,19 +77,20 @@ void checkTabOptions(const CLI::App&, RunOptions& options) {
   checkDecimal("--lon", t.longitude, -180, 180);
   checkDecimal("--height", t.height, 0, 10000);
   if (t.title.find_first_of("\r\n") != std::string::npos) {
-    throw UsageError{"--title: one line is needed"};
+    throw windrose::UsageError{"--title: one line is needed"};
   }
   if (!t.binWidth.empty()) {
     const std::optional<Speed> width = parseSpeed(t.binWidth, SpeedUnit::MetresPerSecond);
     if (!width || width->count == 0 || width->per > 100000 || valueIn(*width, width->unit) > 100) {
-      throw UsageError{"--bin-width " + t.binWidth +
-                       ": expected a speed in m/s above 0, at most 100, at most five decimals"};
+      throw windrose::UsageError{
+          "--bin-width " + t.binWidth +
+          ": expected a speed in m/s above 0, at most 100, at most five decimals"};
     }
     t.width = *width;
   }
   if (options.shape.by != PanelBy::None) {
-    throw UsageError{"--by " + std::string(nameOf(options.shape.by)) +
-                     ": a frequency file holds one panel"};
+    throw windrose::UsageError{"--by " + std::string(nameOf(options.shape.by)) +
+                               ": a frequency file holds one panel"};
   }
 }
 

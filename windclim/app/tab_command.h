@@ -26,7 +26,7 @@ struct TabOptions {
 
 // Declares the subcommand's own options on it.
 void addTabOptions(CLI::App& sub, TabOptions& options);
-// Checks them after the command line is parsed; throws UsageError.
+// Checks them after the command line is parsed; throws windrose::UsageError.
 void checkTabOptions(const CLI::App& sub, RunOptions& options);
 // The answer from the table of the inputs, written on standard output; the exit status.
 int runTab(const RunOptions& options, const WindTable& table, std::ostream& err);

@@ -23,7 +23,7 @@ struct WeibullOptions {
 
 // Declares the subcommand's own options on it.
 void addWeibullOptions(CLI::App& sub, WeibullOptions& options);
-// Checks them after the command line is parsed; throws UsageError.
+// Checks them after the command line is parsed; throws windrose::UsageError.
 void checkWeibullOptions(const CLI::App& sub, RunOptions& options);
 // The answer from the table of the inputs, written on standard output; the exit status.
 int runWeibull(const RunOptions& options, const WindTable& table, std::ostream& err);
