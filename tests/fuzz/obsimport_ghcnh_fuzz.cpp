@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       obsimport_fuzz::fail("the exact numbers give another report");
     obsimport_fuzz::checkReport(report);
     const obsimport::HourFields& f = report.fields;
-    if (f.variableWind && (f.windDirection || !f.windSpeed || *f.windSpeed == 0))
+    if (f.variableWind() && (f.windDirection || !f.windSpeed || *f.windSpeed == 0))
       obsimport_fuzz::fail("variable wind");
     if (!(data[0] & 4) && report.station < 0) obsimport_fuzz::fail("a report without a station");
     return true;

@@ -347,7 +347,7 @@ TEST(GhcnhReaderTest, WindInEverySpelling) {
       ASSERT_EQ(r.result.kind, LineKind::Report);
       EXPECT_EQ(recordOf(r.report).substr(16, 5), c.expected)
           << c.direction << " " << c.speed << " " << c.speedCode;
-      EXPECT_EQ(r.report.fields.variableWind, c.variable) << c.direction << " " << c.speed;
+      EXPECT_EQ(r.report.fields.variableWind(), c.variable) << c.direction << " " << c.speed;
     }
   }
 }
@@ -456,7 +456,7 @@ TEST(GhcnhReaderTest, AFailedQualityCodeMakesTheValueMissing) {
   EXPECT_FALSE(readRow(rows, {{"wind_direction", "VRB"},
                               {"wind_direction_Quality_Code", "w"},
                               {"wind_speed", "3.1"}})
-                   .report.fields.variableWind);
+                   .report.fields.variableWind());
 }
 
 TEST(GhcnhReaderTest, SkyCoverAndCeiling) {

@@ -82,7 +82,6 @@ struct IsdFixedValues {
   if (knots == 0) direction = 0;
   if (knots != NONE) f.windSpeed = knots;
   if (direction != NONE) f.windDirection = direction;
-  f.variableWind = variable && knots > 0;
 
   if (v.ceiling != 99999 && !isBadQuality(v.ceilingQuality)) {
     if (v.ceiling == 22000)
