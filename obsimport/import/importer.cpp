@@ -187,7 +187,7 @@ class Import {
     } else if (format == InputFormat::IsdLite) {
       ok = readReportLines(lines, line, readIsdLiteLine, sink);
     } else if (format == InputFormat::Ghcnh) {
-      GhcnhReader reader(options_.station.has_value());
+      GhcnhReader reader(options_.station.has_value(), options_.fastPaths);
       ok = readGhcnhLines(lines, line, reader, nullptr, sink);
     } else {
       ok = readCsvLines(lines, line, format, options_.generic, sink);
@@ -237,7 +237,7 @@ class Import {
     std::string_view line;
     if (lines.next(line)) {
       LineSink sink{*this, stream};
-      GhcnhReader reader(options_.station.has_value());
+      GhcnhReader reader(options_.station.has_value(), options_.fastPaths);
       if (!readGhcnhLines(lines, line, reader, nullptr, sink)) return false;
     }
     inputDone(stream);

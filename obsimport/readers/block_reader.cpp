@@ -117,7 +117,7 @@ void BlockReader::work() {
   std::vector<char> buffer;
   std::optional<GhcnhReader> ghcnh;
   if (ghcnh_) {
-    ghcnh.emplace(ghcnh_->stationGiven);
+    ghcnh.emplace(ghcnh_->stationGiven, true);  // blocks are a fast path: so are its numbers
     Report report;
     ghcnh->readLine(ghcnh_->header, report);
   }

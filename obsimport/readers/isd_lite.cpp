@@ -48,29 +48,30 @@ bool looksLikeIsdLiteLine(std::string_view line) {
   return readFields(line, field) && dateOf(field, t);
 }
 
+HourFields isdLiteFields(const IsdLiteValues& v) {
+  HourFields f;
+  std::optional<int> direction, knots;
+  if (v.degrees != kMissing) direction = directionCode(Decimal::whole(v.degrees));
+  if (v.speed != kMissing)
+    knots = knotsFrom(Decimal{v.speed, 1, false}, SpeedUnit::MetresPerSecond);
+  setWind(f, direction, knots);
+  if (direction) f.source.degrees = v.degrees;
+  if (knots) f.source.speed = Decimal{v.speed, 1, false};  // tenths of m/s
+  if (v.temperature != kMissing)
+    f.temperature = fahrenheitFrom(Decimal{v.temperature, 1, false}, TemperatureUnit::Celsius);
+  if (v.sky != kMissing) f.totalCover = tenthsFromOktas(v.sky);
+  return f;
+}
+
 LineResult readIsdLiteLine(std::string_view line, Report& report) {
   if (line.empty()) return {LineKind::Nothing, ""};
   int field[kFields];
   if (!readFields(line, field)) return {LineKind::Unreadable, "not 12 integer fields"};
   CivilTime t;
   if (!dateOf(field, t)) return {LineKind::Unreadable, "invalid date and hour"};
-  const int temperature = field[4], degrees = field[7], speed = field[8], sky = field[9];
-
   report.typeNotUsed = false;
   report.station = -1;
-  HourFields& f = report.fields;
-  f = HourFields{};
-  // No code for a variable direction: a direction outside 0-360 (999
-  // among them) is missing, like -9999.
-  std::optional<int> direction, knots;
-  if (degrees != kMissing) direction = directionCode(Decimal::whole(degrees));
-  if (speed != kMissing) knots = knotsFrom(Decimal{speed, 1, false}, SpeedUnit::MetresPerSecond);
-  setWind(f, direction, knots);
-  if (direction) f.source.degrees = degrees;
-  if (knots) f.source.speed = Decimal{speed, 1, false};  // tenths of m/s
-  if (temperature != kMissing)
-    f.temperature = fahrenheitFrom(Decimal{temperature, 1, false}, TemperatureUnit::Celsius);
-  if (sky != kMissing) f.totalCover = tenthsFromOktas(sky);
+  report.fields = isdLiteFields({field[4], field[7], field[8], field[9]});
   report.setTime(t);
   return {LineKind::Report, ""};
 }

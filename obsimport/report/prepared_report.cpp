@@ -58,7 +58,7 @@ bool prepareReport(const LineResult& line, Report& report, const Preparation& ho
     return true;
   }
   out.kind = Kind::Report;
-  if (report.fields.variableWind) {
+  if (report.fields.variableWind()) {
     HourFields written = report.fields;
     if (how.variableWind == VariableWind::Calm) setWind(written, 0, 0);
     out.missing = std::uint8_t(missingFieldsOf(written) | VARIABLE_WIND);

@@ -115,12 +115,11 @@ std::optional<int> tenthsFrom(const Decimal& cover, CoverUnit unit) {
 void setWind(HourFields& fields, std::optional<int> direction, std::optional<int> knots) {
   fields.windSpeed = knots;
   fields.windDirection = (knots && *knots == 0) ? std::optional<int>(0) : direction;
-  fields.variableWind = false;
 }
 
 void setVariableWind(HourFields& fields, std::optional<int> knots) {
   setWind(fields, std::nullopt, knots);
-  fields.variableWind = knots && *knots > 0;
+  fields.source.variable = true;
 }
 
 }  // namespace obsimport

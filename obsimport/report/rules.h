@@ -46,10 +46,11 @@ struct HourFields {
   std::optional<int> temperature;    // whole degrees Fahrenheit, -99 to 999
   std::optional<int> totalCover;     // tenths, 0-10
   std::optional<int> opaqueCover;    // tenths, 0-10
-  // The direction varies: a speed above calm and no direction. The record
-  // has no code for it, so the run's choice decides what is written.
-  bool variableWind = false;
   SourceWind source;
+  // The direction varies: the source says so, and the speed is above calm
+  // (so there is no direction). The record has no code for it, so the run's
+  // choice decides what is written.
+  bool variableWind() const { return source.variable && windSpeed && *windSpeed > 0; }
   bool operator==(const HourFields&) const = default;
 };
 
@@ -86,8 +87,8 @@ std::optional<int> tenthsFrom(const Decimal& cover, CoverUnit unit);
 // whatever the source says); otherwise the direction stands as given.
 void setWind(HourFields& fields, std::optional<int> direction, std::optional<int> knots);
 
-// Sets a wind whose direction varies: a calm when the speed is 0 knots,
-// else the speed with no direction, marked variable.
+// Sets a wind whose direction varies (the source's wind marked variable):
+// a calm when the speed is 0 knots, else the speed with no direction.
 void setVariableWind(HourFields& fields, std::optional<int> knots);
 
 }  // namespace obsimport

@@ -2,7 +2,9 @@
 // header, each with the columns read and a few others; 2 the first line of
 // the rest) and, by bit 2, whether --station is given. The rest is lines,
 // each read as the importer reads it; every report is checked as above, and
-// a variable wind has a speed above calm and no direction.
+// a variable wind has a speed above calm and no direction. A second reader
+// reads every number through the exact rules alone (the general path): it
+// must give the same result and report.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,16 +43,24 @@ const std::string kHeaders[2] = {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const int which = (data[0] & 3) % 3;
-  obsimport::GhcnhReader reader((data[0] & 4) != 0);
+  obsimport::GhcnhReader reader((data[0] & 4) != 0, true), exact((data[0] & 4) != 0, false);
   std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   const auto line = [&](std::string_view l) {
     obsimport::Report report;
     const obsimport::LineResult r = reader.readLine(l, report);
+    obsimport::Report general;
+    const obsimport::LineResult g = exact.readLine(l, general);
+    if (g.kind != r.kind || std::string_view(g.reason) != r.reason ||
+        exact.failure() != reader.failure())
+      obsimport_fuzz::fail("the exact numbers read the line otherwise");
     if (!reader.failure().empty()) return false;
     if (r.kind != obsimport::LineKind::Report) return true;
+    if (general.station != report.station || general.typeNotUsed != report.typeNotUsed ||
+        !(general.fields == report.fields) || general.time != report.time)
+      obsimport_fuzz::fail("the exact numbers give another report");
     obsimport_fuzz::checkReport(report);
     const obsimport::HourFields& f = report.fields;
-    if (f.variableWind && (f.windDirection || !f.windSpeed || *f.windSpeed == 0))
+    if (f.variableWind() && (f.windDirection || !f.windSpeed || *f.windSpeed == 0))
       obsimport_fuzz::fail("variable wind");
     if (!(data[0] & 4) && report.station < 0) obsimport_fuzz::fail("a report without a station");
     return true;

@@ -1,7 +1,8 @@
 // One ISD-Lite line: the bytes are the line (without its line end). A line
 // is read exactly when it has the shape that recognition looks for; the
 // fields are cut again here by another means (blanks, then from_chars on
-// each field) and the report must be those fields under the rules.
+// each field) and the report must be those fields under the reader's rule
+// (isdLiteFields).
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +11,6 @@
 
 #include "obsimport/readers/isd_lite.h"
 #include "obsimport/report/civil_time.h"
-#include "obsimport/report/decimal.h"
-#include "obsimport/report/rules.h"
 #include "obsimport_fuzz_support.h"
 
 namespace {
@@ -67,22 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     obsimport_fuzz::fail("a station or a type from a line");
   if (report.time != obsimport::secondsOf(t))
     obsimport_fuzz::fail("the time is not the line's hour");
-  obsimport::HourFields expected;
-  const auto given = [](long v) { return v != -9999; };
-  std::optional<int> direction, knots;
-  if (given(f[7])) direction = obsimport::directionCode(obsimport::Decimal::whole(f[7]));
-  if (given(f[8]))
-    knots = obsimport::knotsFrom(obsimport::Decimal{f[8], 1, false},
-                                 obsimport::SpeedUnit::MetresPerSecond);
-  obsimport::setWind(expected, direction, knots);
-  // The wind as the line gives it: whole degrees, tenths of m/s.
-  if (direction) expected.source.degrees = int(f[7]);
-  if (knots) expected.source.speed = obsimport::Decimal{f[8], 1, false};
-  if (given(f[4]))
-    expected.temperature = obsimport::fahrenheitFrom(obsimport::Decimal{f[4], 1, false},
-                                                     obsimport::TemperatureUnit::Celsius);
-  if (given(f[9]) && f[9] >= 0 && f[9] <= 9)
-    expected.totalCover = obsimport::tenthsFromOktas(int(f[9]));
+  // at most nine digits a field: each fits an int
+  const obsimport::HourFields expected =
+      obsimport::isdLiteFields({int(f[4]), int(f[7]), int(f[8]), int(f[9])});
   if (!(report.fields == expected))
     obsimport_fuzz::fail("the fields are not the line's under the rules");
   report.station = 12345;

@@ -276,7 +276,7 @@ struct Read {
 };
 
 Read readRow(const Rows& rows, const std::map<std::string, std::string>& set) {
-  GhcnhReader reader(false);
+  GhcnhReader reader(false, true);
   Read r;
   EXPECT_EQ(reader.readLine(rows.header(), r.report).kind, LineKind::Nothing);
   r.result = reader.readLine(rows.row(set), r.report);
@@ -347,7 +347,7 @@ TEST(GhcnhReaderTest, WindInEverySpelling) {
       ASSERT_EQ(r.result.kind, LineKind::Report);
       EXPECT_EQ(recordOf(r.report).substr(16, 5), c.expected)
           << c.direction << " " << c.speed << " " << c.speedCode;
-      EXPECT_EQ(r.report.fields.variableWind, c.variable) << c.direction << " " << c.speed;
+      EXPECT_EQ(r.report.fields.variableWind(), c.variable) << c.direction << " " << c.speed;
     }
   }
 }
@@ -367,6 +367,40 @@ TEST(GhcnhReaderTest, MetresPerSecondToKnotsExactlyAtTheHalves) {
     EXPECT_EQ(fieldsOf(rows, {{"wind_direction", "180"}, {"wind_speed", c.speed}}).substr(5, 3),
               c.knots)
         << c.speed;
+}
+
+// Without the fast path every number goes through the exact rules: each
+// spelling, in each column a number is read from, gives the same report.
+TEST(GhcnhReaderTest, EveryNumberReadsTheSameWithoutTheIntegerConversions) {
+  const char* const texts[] = {"0",     "0.0",    "-0.0", "+0",      "18.6",     "090",
+                               "90.0",  "360",    "999",  "999.0",   "22000",    "+22000",
+                               "1036",  "+01036", "-1.7", "-40.0",   "12.25",    "0.25722",
+                               ".5",    "5.",     "1e3",  "9999999", "99999999", "1000.0",
+                               "514.2", "--1",    "VRB",  "x"};
+  const char* const columns[] = {
+      "wind_speed",     "wind_direction",           "temperature",
+      "ceiling_height", "sky_cover_layer_baseht_1", "sky_cover_baseht_1"};
+  for (bool v110 : {false, true}) {
+    const Rows rows(v110);
+    GhcnhReader fast(false, true), exact(false, false);
+    Report a, b;
+    fast.readLine(rows.header(), a);
+    exact.readLine(rows.header(), b);
+    for (const char* column : columns)
+      for (const char* text : texts) {
+        std::map<std::string, std::string> set = {{"wind_speed", "5.1"},
+                                                  {"wind_direction", "270"},
+                                                  {"temperature", "12.3"},
+                                                  {"sky_cover_layer_1", "OVC:08"},
+                                                  {"sky_cover_1", "BKN:07"}};
+        set[column] = text;
+        const std::string row = rows.row(set);
+        ASSERT_EQ(fast.readLine(row, a).kind, LineKind::Report) << row;
+        ASSERT_EQ(exact.readLine(row, b).kind, LineKind::Report) << row;
+        EXPECT_EQ(a.station, b.station) << row;
+        EXPECT_EQ(a.fields, b.fields) << column << " " << text;
+      }
+  }
 }
 
 TEST(GhcnhReaderTest, AFailedQualityCodeMakesTheValueMissing) {
@@ -422,7 +456,7 @@ TEST(GhcnhReaderTest, AFailedQualityCodeMakesTheValueMissing) {
   EXPECT_FALSE(readRow(rows, {{"wind_direction", "VRB"},
                               {"wind_direction_Quality_Code", "w"},
                               {"wind_speed", "3.1"}})
-                   .report.fields.variableWind);
+                   .report.fields.variableWind());
 }
 
 TEST(GhcnhReaderTest, SkyCoverAndCeiling) {
@@ -548,7 +582,7 @@ TEST(GhcnhReaderTest, TimeStationTypeAndUnreadableRows) {
     }
   }
 
-  GhcnhReader reader(false);
+  GhcnhReader reader(false, true);
   Report report;
   reader.readLine(rows.header(), report);
   const std::string good = rows.row({});
@@ -563,7 +597,7 @@ TEST(GhcnhReaderTest, HeadersFoundByNameAndReadAgainFurtherDown) {
       "STATION|Station_name|DATE|Year|Month|Day|Hour|Minute|wind_speed_QC_flag|wind_speed|wind_"
       "direction|"
       "wind_speed_Measurement_Code";
-  GhcnhReader reader(false);
+  GhcnhReader reader(false, true);
   Report report;
   EXPECT_EQ(reader.readLine(header, report).kind, LineKind::Nothing);
   ASSERT_EQ(reader.readLine("USW00013967|N||2024|1|1|2|0|X|5.1|270|N", report).kind,
@@ -579,7 +613,7 @@ TEST(GhcnhReaderTest, HeadersFoundByNameAndReadAgainFurtherDown) {
   EXPECT_EQ(reader.readLine("", report).kind, LineKind::Nothing);
 
   // A line that only looks like a header is a row before the header.
-  GhcnhReader none(false);
+  GhcnhReader none(false, true);
   EXPECT_EQ(none.readLine("STATION|Station_name|DATE|Year|Month|Day|Hour|Minute_x|", report).kind,
             LineKind::Unreadable);
 }
@@ -588,12 +622,12 @@ TEST(GhcnhReaderTest, AStationWithoutANumberNeedsTheOption) {
   const Rows rows(false);
   const std::string row = rows.row({{"Station_ID", "FPI0000NTAT"}, {"Station_name", "TUBUAI"}});
   Report report;
-  GhcnhReader reader(false);
+  GhcnhReader reader(false, true);
   reader.readLine(rows.header(), report);
   reader.readLine(row, report);
   EXPECT_TRUE(reader.failureIsUsage());
   EXPECT_NE(reader.failure().find("give --station"), std::string::npos) << reader.failure();
-  GhcnhReader given(true);
+  GhcnhReader given(true, true);
   given.readLine(rows.header(), report);
   EXPECT_EQ(given.readLine(row, report).kind, LineKind::Report);
   EXPECT_EQ(given.failure(), "");

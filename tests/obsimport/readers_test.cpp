@@ -100,7 +100,7 @@ TEST(IsdLineTest, WindCodes) {
     Report r;
     ASSERT_EQ(readIsdLine(with(kLine, 61, c.wind), r).kind, LineKind::Report) << c.wind;
     EXPECT_EQ(recordOf(r).substr(16, 5), c.expected) << c.wind;
-    EXPECT_EQ(r.fields.variableWind, c.variable) << c.wind;
+    EXPECT_EQ(r.fields.variableWind(), c.variable) << c.wind;
   }
 }
 
@@ -279,7 +279,7 @@ TEST(IsdLiteTest, WindTemperatureAndCoverOfALine) {
                                 : std::string("unreadable: ") + result.reason;
     EXPECT_EQ(got, c.expected) << line;
     EXPECT_EQ(looksLikeIsdLiteLine(line), result.kind == LineKind::Report) << line;
-    EXPECT_FALSE(r.fields.variableWind) << line;
+    EXPECT_FALSE(r.fields.variableWind()) << line;
   }
   Report r;
   ASSERT_EQ(readIsdLiteLine("1999\t12 31 23 0 0 0 0 0 0 0 0 ", r).kind, LineKind::Report);

@@ -73,7 +73,7 @@ class ObservationInput {
       case InputFormat::Ghcnh: {
         // Rows are read with their own station numbers; a station whose
         // number cannot be read is the one --station names, from that row on.
-        obsimport::GhcnhReader numbered(false), named(true);
+        obsimport::GhcnhReader numbered(false, choices_.fastPaths), named(true, choices_.fastPaths);
         obsimport::readGhcnhLines(lines, first, numbered, choices_.station ? &named : nullptr,
                                   *this);
         break;

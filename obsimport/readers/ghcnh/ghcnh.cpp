@@ -62,7 +62,7 @@ bool looksLikeGhcnhHeader(std::string_view line) {
 }
 
 void GhcnhReader::readHeader(const PipeFields& header) {
-  *this = GhcnhReader(stationGiven_);
+  *this = GhcnhReader(stationGiven_, fastNumbers_);
   headerRead_ = true;
   fieldCount_ = header.count();
   for (std::size_t i = 0; i < fieldCount_; ++i) {
@@ -207,7 +207,7 @@ LineResult GhcnhReader::readLine(std::string_view line, Report& report) {
 
   readWind(report);
   if (const std::string_view c = goodValue(temperature_); !c.empty())
-    report.fields.temperature = ghcnhFahrenheit(c);
+    report.fields.temperature = ghcnhFahrenheit(GhcnhNumber(c, fastNumbers_));
   readSky(report);
   return {LineKind::Report, ""};
 }
@@ -216,7 +216,7 @@ void GhcnhReader::readWind(Report& report) const {
   HourFields& f = report.fields;
   const bool speedFailed = failed(speed_), directionFailed = failed(direction_);
   // each number is read once for all its readings
-  const GhcnhNumber speed(speedFailed ? std::string_view{} : text(speed_.value));
+  const GhcnhNumber speed(speedFailed ? std::string_view{} : text(speed_.value), fastNumbers_);
   const std::optional<int> knots = speed.text.empty() ? std::nullopt : ghcnhKnots(speed);
   const char speedLetter = ghcnhMeasurementLetter(text(speed_.measurement));
   const char directionLetter = ghcnhMeasurementLetter(text(direction_.measurement));
@@ -225,7 +225,8 @@ void GhcnhReader::readWind(Report& report) const {
   SourceWind& source = f.source;
   if (knots) source.speed = ghcnhDecimal(speed);
   source.calm = !speedFailed && (speedLetter == 'C' || directionLetter == 'C');
-  const GhcnhNumber direction(directionFailed ? std::string_view{} : text(direction_.value));
+  const GhcnhNumber direction(directionFailed ? std::string_view{} : text(direction_.value),
+                              fastNumbers_);
   source.variable = !directionFailed && (speedLetter == 'V' || directionLetter == 'V' ||
                                          sameText(direction.text, "VRB") ||
                                          (!direction.text.empty() && isGhcnh999(direction)));
@@ -242,7 +243,8 @@ void GhcnhReader::readWind(Report& report) const {
 void GhcnhReader::readSky(Report& report) const {
   HourFields& f = report.fields;
   const bool ceilingGiven = !text(ceiling_.value).empty();
-  if (const std::string_view c = goodValue(ceiling_); !c.empty()) f.ceiling = ghcnhHeight(c, true);
+  if (const std::string_view c = goodValue(ceiling_); !c.empty())
+    f.ceiling = ghcnhHeight(GhcnhNumber(c, fastNumbers_), true);
 
   int largest = -1, largestOpaque = 0;
   bool ceilingLayer = false, heightsKnown = true;
@@ -267,7 +269,8 @@ void GhcnhReader::readSky(Report& report) const {
     // A layer of five oktas or more (an obscured sky included) is a ceiling.
     ceilingLayer = true;
     const std::string_view height = goodValue(layer.height);
-    const Ceiling c = height.empty() ? Ceiling{} : ghcnhHeight(height, false);
+    const Ceiling c =
+        height.empty() ? Ceiling{} : ghcnhHeight(GhcnhNumber(height, fastNumbers_), false);
     if (c.kind == Ceiling::Missing)
       heightsKnown = false;
     else if (lowest.kind == Ceiling::Missing || c.hundredsOfFeet < lowest.hundredsOfFeet)

@@ -21,7 +21,10 @@ bool looksLikeGhcnhHeader(std::string_view line);
 class GhcnhReader {
  public:
   // `stationGiven`: --station names the station, so the rows need not.
-  explicit GhcnhReader(bool stationGiven) : stationGiven_(stationGiven) {}
+  // `fastNumbers`: the usual numbers read through the integer conversions
+  // (ghcnh_values.h); false sends every number through the exact rules.
+  GhcnhReader(bool stationGiven, bool fastNumbers)
+      : stationGiven_(stationGiven), fastNumbers_(fastNumbers) {}
 
   // Reads one line: a header line (LineKind::Nothing; its first columns
   // are those of the layout's header, so every column the time needs is
@@ -62,6 +65,7 @@ class GhcnhReader {
   [[gnu::always_inline]] std::string_view goodValue(const Element& e) const;
 
   bool stationGiven_;
+  bool fastNumbers_;
   bool headerRead_ = false;
   std::string failure_;
   bool usage_ = false;

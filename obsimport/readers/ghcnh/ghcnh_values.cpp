@@ -65,22 +65,21 @@ bool isGhcnh999(const GhcnhNumber& n) {
   return d && wholeValue(*d) == 999;
 }
 
-std::optional<int> ghcnhFahrenheit(std::string_view text) {
-  int t;
-  if (ghcnhTenths(text, t) && t >= -9999 && t <= 9999)
-    return orMissing(isd_integers::fahrenheitOfTenths(t));
-  const auto d = parseDecimal(text);
+std::optional<int> ghcnhFahrenheit(const GhcnhNumber& n) {
+  const int t = n.tenths;
+  if (n.usual && t >= -9999 && t <= 9999) return orMissing(isd_integers::fahrenheitOfTenths(t));
+  const auto d = parseDecimal(n.text);
   return d ? fahrenheitFrom(*d, TemperatureUnit::Celsius) : std::nullopt;
 }
 
-Ceiling ghcnhHeight(std::string_view text, bool unlimited) {
-  int t;
-  if (ghcnhTenths(text, t) && t >= 0 && t <= 999990 && t % 10 == 0) {
+Ceiling ghcnhHeight(const GhcnhNumber& n, bool unlimited) {
+  const int t = n.tenths;
+  if (n.usual && t >= 0 && t <= 999990 && t % 10 == 0) {
     if (unlimited && t == 220000) return Ceiling{Ceiling::Unlimited, 0};
     const int hundreds = isd_integers::hundredsOfFeetOf(t / 10);
     return hundreds == isd_integers::NONE ? Ceiling{} : Ceiling{Ceiling::Height, hundreds};
   }
-  const auto d = parseDecimal(text);
+  const auto d = parseDecimal(n.text);
   if (!d) return {};
   if (unlimited && wholeValue(*d) == 22000) return Ceiling{Ceiling::Unlimited, 0};
   return ceilingFrom(*d, LengthUnit::Metres);

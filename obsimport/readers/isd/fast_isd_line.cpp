@@ -58,13 +58,6 @@ using recio::bytes::allDigitBytes;
   return high < 0 || last > 9 ? -1 : high * 10 + int(last);
 }
 
-// stationOf on the ids of the fixed part, read as words of digits.
-[[gnu::always_inline]] inline int stationAt(const char* s) {
-  const int wban = digits5At(s + isd_layout::kWban.offset());
-  if (wban >= 0 && wban != 99999) return wban;
-  return digits5At(s + isd_layout::kUsaf.offset());
-}
-
 // The valid date read last on this thread (lines come in order, so most
 // share it): its eight digits as one word, never 0 for a date of digits,
 // the date, and its midnight in seconds.
@@ -134,7 +127,8 @@ bool readFixedPart(std::string_view line, Report& report) {
   // A routine report at once; any other type by the rule.
   report.typeNotUsed = std::memcmp(s + kReportType.offset(), "FM-15", 5) != 0 &&
                        isTypeNeverUsed(kReportType.of(line));
-  report.station = stationAt(s);
+  report.station =
+      stationOfIds(digits5At(s + kWban.offset()), [s] { return digits5At(s + kUsaf.offset()); });
   HourFields& f = report.fields;
   f = HourFields{};
 

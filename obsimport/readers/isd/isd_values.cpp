@@ -35,13 +35,6 @@ struct ValueCovers {
 
 }  // namespace
 
-int stationOf(std::string_view usaf, std::string_view wban) {
-  const int w = wban.size() == 5 ? digitsValue(wban) : -1;
-  if (w >= 0 && w != 99999) return w;
-  if (usaf.size() < 5) return -1;
-  return digitsValue(usaf.substr(0, 5));
-}
-
 bool isTypeNeverUsed(std::string_view reportType) {
   const std::string_view t = trimBlanks(reportType);
   if (t.size() == 3) return t[0] == 'S' && t[1] == 'O' && (t[2] == 'D' || t[2] == 'M');
@@ -63,7 +56,9 @@ const char* decodeIsdValues(const IsdValues& v, Report& report) {
   if (tenths < 0) return "temperature is not a sign and 4 digits";
 
   report.typeNotUsed = isTypeNeverUsed(v.reportType);
-  report.station = stationOf(v.usaf, v.wban);
+  report.station = stationOfIds(v.wban.size() == 5 ? digitsValue(v.wban) : -1, [&v] {
+    return v.usaf.size() >= 5 ? digitsValue(v.usaf.substr(0, 5)) : -1;
+  });
   HourFields& f = report.fields;
   f = HourFields{};
   decodeIsdFixed({degrees, speed, ceiling, v.temperature[0] == '-' ? -tenths : tenths,

@@ -82,7 +82,6 @@ struct IsdFixedValues {
   if (knots == 0) direction = 0;
   if (knots != NONE) f.windSpeed = knots;
   if (direction != NONE) f.windDirection = direction;
-  f.variableWind = variable && knots > 0;
 
   if (v.ceiling != 99999 && !isBadQuality(v.ceilingQuality)) {
     if (v.ceiling == 22000)
@@ -117,9 +116,15 @@ template <class Groups>
   if (const int opaque = groups.opaque(); opaque >= 0) f.opaqueCover = tenthsFromOktas(opaque);
 }
 
-// The station of a report: the WBAN id when it is not 99999, else the first
-// five digits of the USAF id; -1 when neither is made of digits.
-int stationOf(std::string_view usaf, std::string_view wban);
+// The station of a report from the values of its ids, however a reader
+// read them (-1 where an id is not five digits): the WBAN number when it is
+// not 99999, else the number of the USAF id's first five digits; -1 when
+// neither is made of digits. `usafHead()` gives that number, asked only
+// when the WBAN number does not name the station.
+template <class UsafHead>
+[[gnu::always_inline]] constexpr int stationOfIds(int wban, const UsafHead& usafHead) {
+  return wban >= 0 && wban != 99999 ? wban : usafHead();
+}
 
 bool isTypeNeverUsed(std::string_view reportType);
 
