@@ -3,56 +3,58 @@
 #include "recio/card.h"
 #include "recio/runtime.h"
 #include "wfdist/card_scan.h"
-#include "wfdist/scan_error_pages.h"
+#include "wfdist/scan_loop.h"
 
 namespace wfdist {
 namespace {
 
-constexpr int kCardUnit = 7;
+// The report's pass: every card of the window tallied, none left out. Plain
+// cards buffered on the unit are taken in bulk and counted by direction and
+// speed; the card they stop at (one the fast test declines, the card after
+// the window, an inconsistent one) is read and tallied by the loop, by
+// itself.
+class ReportPass {
+ public:
+  ReportPass(const WindRequest& request, WindTally& tally, const MonthWindow& window,
+             CardHistogram& histogram)
+      : request_(request), tally_(tally), window_(window), histogram_(histogram) {}
 
-recio::ReadStatus readCard(recio::Runtime& runtime, CardWind& card, bool endAllowed) {
-  return runtime.formattedRead(kCardUnit, recio::kCardReadFormat, endAllowed, card.station,
-                               card.year, card.month, card.windDirection, card.windSpeed);
-}
+  recio::ReadStatus read(recio::Runtime& runtime, CardWind& card, bool endAllowed) {
+    return runtime.formattedRead(kCardUnit, recio::kCardReadFormat, endAllowed, card.station,
+                                 card.year, card.month, card.windDirection, card.windSpeed);
+  }
+  // The unit offers its buffered cards once it is open, at the first card.
+  void start(recio::Runtime& runtime) { bulk_ = runtime.bulkRecords(kCardUnit); }
+  static constexpr bool keeps(const CardWind&) { return true; }
+  CardOutcome tally(const CardWind& card) { return tallyCard(tally_, request_, card); }
+  static constexpr bool leavesOut(const CardWind&) { return false; }
+  void takeBuffered(recio::Runtime& runtime) {
+    if (!bulk_) return;
+    const std::string_view lines = runtime.bufferedLines(kCardUnit);
+    if (!lines.empty()) {
+      runtime.takeBufferedLines(kCardUnit, scanPlainCards(lines, window_, histogram_, kernel_));
+    }
+  }
+
+ private:
+  // The pass holds only references and flags, so that it lives in
+  // registers: the tallies it adds to are the caller's.
+  const WindRequest& request_;
+  WindTally& tally_;
+  const MonthWindow& window_;
+  CardHistogram& histogram_;
+  ScanKernel kernel_ = bestKernel();
+  bool bulk_ = false;
+};
 
 }  // namespace
 
 WindTally scanObservations(recio::Runtime& runtime, const WindRequest& request) {
   WindTally tally;
-  CardWind card;
-  // The first card must be there: an empty file ends the run.
-  readCard(runtime, card, false);
-  if (card.station != request.requestedStation) {
-    stopStationMismatch(runtime, request.requestedStation, card.station);
-  }
-  if (card.year != request.requestedYear) {
-    stopYearMismatch(runtime, request.requestedYear, card.year);
-  }
-  // Later cards are not checked against the station and year. Plain cards
-  // buffered on the unit are taken in bulk and counted by direction and
-  // speed; the card they stop at (one the fast test declines, the card after
-  // the window, an inconsistent one) is read and tallied here, by itself.
   const MonthWindow window(request.firstMonth, request.lastMonth);
   CardHistogram histogram;
-  const ScanKernel kernel = bestKernel();
-  const bool bulk = runtime.bulkRecords(kCardUnit);
-  for (;;) {
-    // Before the window a card is skipped and not tested; after it the rest
-    // of the file is not read.
-    if (!beforeWindow(card.month, request.firstMonth)) {
-      if (afterWindow(card.month, request.lastMonth)) break;
-      if (tallyCard(tally, request, card) == CardOutcome::Inconsistent) {
-        stopDirectionSpeed(runtime, card.windSpeed, card.windDirection);
-      }
-    }
-    if (bulk) {
-      const std::string_view lines = runtime.bufferedLines(kCardUnit);
-      if (!lines.empty()) {
-        runtime.takeBufferedLines(kCardUnit, scanPlainCards(lines, window, histogram, kernel));
-      }
-    }
-    if (readCard(runtime, card, true) != recio::ReadStatus::Ok) break;
-  }
+  ReportPass pass(request, tally, window, histogram);
+  scanCards(runtime, request, pass);
   histogram.foldInto(tally, request);
   return tally;
 }

@@ -1,7 +1,8 @@
-// The scan of the observation cards: the first card's station and year,
-// then the cards of the month window (month_window.h) handed to the tally
-// (tally.h), one by one or, for plain cards already read, in bulk to the
-// fast scan (card_scan.h).
+// The scan of the observation cards for the report: the loop of the card
+// scan (scan_loop.h: the first card's station and year, the month window,
+// the stops) with the cards of the window handed to the tally (tally.h),
+// one by one or, for plain cards already read, in bulk to the fast scan
+// (card_scan.h).
 #pragma once
 
 #include "wfdist/month_window.h"

@@ -3,13 +3,11 @@
 #include "recio/format.h"
 #include "recio/runtime.h"
 #include "wfdist/month_window.h"
-#include "wfdist/scan_error_pages.h"
+#include "wfdist/scan_loop.h"
 #include "windrose/calendar.h"
 
 namespace windrose {
 namespace {
-
-constexpr int kCardUnit = 7;
 
 // wfdist's card fields, with the day and the hour (columns 10-13) as text:
 // a column that is not a number there stops nothing, as in wfdist.
@@ -22,19 +20,84 @@ struct SeasonOf {
 constexpr std::array<SeasonOf, 4> kSeasons{
     {{"DJF", {12, 1, 2}}, {"MAM", {3, 4, 5}}, {"JJA", {6, 7, 8}}, {"SON", {9, 10, 11}}}};
 
-recio::ReadStatus readCard(recio::Runtime& runtime, wfdist::CardWind& card, CardPlace& place,
-                           bool endAllowed) {
-  const recio::ReadStatus status =
-      runtime.formattedRead(kCardUnit, kRoseCardFormat, endAllowed, card.station, card.year,
-                            card.month, place.day, place.hour, card.windDirection, card.windSpeed);
-  if (status == recio::ReadStatus::Ok) ++place.line;
-  return status;
-}
-
 bool inWindow(std::int32_t month, const wfdist::WindRequest& request) {
   return wfdist::placeOfMonth(month, request.firstMonth, request.lastMonth) ==
          wfdist::MonthPlace::Inside;
 }
+
+// The panel of each month 1 to 12, or none.
+using PanelOfMonth = std::array<Panel*, 12>;
+
+// The rose's pass on wfdist's loop: the cards of the hours kept, winds
+// below the calm limit tallied as calms, inconsistent cards left out and
+// counted when asked, each card of the window in its panel as well.
+class RosePass {
+ public:
+  RosePass(const wfdist::WindRequest& request, const ScanChoices& choices, RoseTally& result,
+           const PanelOfMonth& panelOfMonth, CardPlace& place)
+      : request_(request),
+        choices_(choices),
+        result_(result),
+        panelOfMonth_(panelOfMonth),
+        place_(place) {}
+
+  recio::ReadStatus read(recio::Runtime& runtime, wfdist::CardWind& card, bool endAllowed) {
+    const recio::ReadStatus status = runtime.formattedRead(
+        wfdist::kCardUnit, kRoseCardFormat, endAllowed, card.station, card.year, card.month,
+        place_.day, place_.hour, card.windDirection, card.windSpeed);
+    if (status == recio::ReadStatus::Ok) ++place_.line;
+    return status;
+  }
+  void start(recio::Runtime&) {}
+  bool keeps(const wfdist::CardWind&) {
+    if (!choices_.hours) return true;
+    const std::optional<std::int32_t> hour = hourOf(place_.hour);
+    if (hour && choices_.hours->contains(*hour)) return true;
+    ++result_.otherHoursCount;
+    return false;
+  }
+  // An inconsistent card is tallied nowhere: the loop stops on it or it is
+  // left out.
+  wfdist::CardOutcome tally(const wfdist::CardWind& card) {
+    if (wfdist::isInconsistentWind(card.windDirection, card.windSpeed)) {
+      return wfdist::CardOutcome::Inconsistent;
+    }
+    wfdist::CardWind kept = card;
+    if (choices_.calmBelow && choices_.calmBelow->isCalm(wfdist::speedMpsOf(card.windSpeed))) {
+      kept.windSpeed = 0;
+      kept.windDirection = 0;
+    }
+    const wfdist::CardOutcome outcome = wfdist::tallyCard(result_.whole, request_, kept);
+    if (card.month >= 1 && card.month <= 12) {
+      if (Panel* panel = panelOfMonth_[static_cast<std::size_t>(card.month - 1)]) {
+        wfdist::tallyCard(panel->tally, request_, kept);
+      }
+    }
+    return outcome;
+  }
+  bool leavesOut(const wfdist::CardWind& card) {
+    if (!choices_.skipInconsistent) return false;
+    if (result_.inconsistentCount++ == 0) {
+      CardPlace first = place_;
+      first.station = card.station;
+      first.year = card.year;
+      first.month = card.month;
+      first.windDirection = card.windDirection;
+      first.windSpeed = card.windSpeed;
+      result_.firstInconsistent = first;
+    }
+    return true;
+  }
+  void takeBuffered(recio::Runtime&) {}
+
+ private:
+  // Only references, so that the pass lives in registers.
+  const wfdist::WindRequest& request_;
+  const ScanChoices& choices_;
+  RoseTally& result_;
+  const PanelOfMonth& panelOfMonth_;
+  CardPlace& place_;  // of the card last read
+};
 
 }  // namespace
 
@@ -75,59 +138,14 @@ RoseTally scanRoseCards(recio::Runtime& runtime, const wfdist::WindRequest& requ
                         const ScanChoices& choices) {
   RoseTally result;
   result.panels = panelsOf(request, choices.panels);
-  // The panel of each month 1 to 12, or none.
-  std::array<Panel*, 12> panelOfMonth{};
+  PanelOfMonth panelOfMonth{};
   for (Panel& panel : result.panels) {
     for (const std::int32_t m : panel.months)
       panelOfMonth[static_cast<std::size_t>(m - 1)] = &panel;
   }
-
-  wfdist::CardWind card;
   CardPlace place;
-  // The first card must be there: an empty file ends the run.
-  readCard(runtime, card, place, false);
-  if (card.station != request.requestedStation) {
-    wfdist::stopStationMismatch(runtime, request.requestedStation, card.station);
-  }
-  if (card.year != request.requestedYear) {
-    wfdist::stopYearMismatch(runtime, request.requestedYear, card.year);
-  }
-  do {
-    if (wfdist::beforeWindow(card.month, request.firstMonth)) continue;
-    if (wfdist::afterWindow(card.month, request.lastMonth)) break;
-    if (choices.hours) {
-      const std::optional<std::int32_t> hour = hourOf(place.hour);
-      if (!hour || !choices.hours->contains(*hour)) {
-        ++result.otherHoursCount;
-        continue;
-      }
-    }
-    if (wfdist::isInconsistentWind(card.windDirection, card.windSpeed)) {
-      if (!choices.skipInconsistent) {
-        wfdist::stopDirectionSpeed(runtime, card.windSpeed, card.windDirection);
-      }
-      if (result.inconsistentCount++ == 0) {
-        place.station = card.station;
-        place.year = card.year;
-        place.month = card.month;
-        place.windDirection = card.windDirection;
-        place.windSpeed = card.windSpeed;
-        result.firstInconsistent = place;
-      }
-      continue;
-    }
-    wfdist::CardWind kept = card;
-    if (choices.calmBelow && choices.calmBelow->isCalm(wfdist::speedMpsOf(card.windSpeed))) {
-      kept.windSpeed = 0;
-      kept.windDirection = 0;
-    }
-    wfdist::tallyCard(result.whole, request, kept);
-    if (card.month >= 1 && card.month <= 12) {
-      if (Panel* panel = panelOfMonth[static_cast<std::size_t>(card.month - 1)]) {
-        wfdist::tallyCard(panel->tally, request, kept);
-      }
-    }
-  } while (readCard(runtime, card, place, true) == recio::ReadStatus::Ok);
+  RosePass pass(request, choices, result, panelOfMonth, place);
+  wfdist::scanCards(runtime, request, pass);
   return result;
 }
 

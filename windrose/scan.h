@@ -1,7 +1,7 @@
-// The scan of the observation cards for the rose: the cards wfdist tallies,
-// with the choices of the rose on top of it. Without a choice it is wfdist's
-// own scan: the same first-card checks, the same month window, the same
-// tally and the same stops.
+// The scan of the observation cards for the rose: a pass on wfdist's loop of
+// the card scan (wfdist/scan_loop.h), with the choices of the rose on top of
+// it. The first-card checks, the month window and the stops are the loop's,
+// the tally is wfdist's; without a choice it tallies what wfdist tallies.
 //
 // The choices: keep only the cards of some hours; count every wind below a
 // speed as calm; leave out (and count) the cards whose direction and speed
@@ -80,7 +80,7 @@ std::optional<std::int32_t> hourOf(const std::array<char, 2>& columns);
 // (1 to 12), or each season (DJF, MAM, JJA, SON) with a month in it.
 std::vector<Panel> panelsOf(const wfdist::WindRequest& request, PanelKind kind);
 
-// Reads unit 7 as wfdist does and tallies under the choices. Without
+// Reads the cards as wfdist does and tallies under the choices. Without
 // skipInconsistent an inconsistent card stops the run on wfdist's page.
 RoseTally scanRoseCards(recio::Runtime& runtime, const wfdist::WindRequest& request,
                         const ScanChoices& choices);

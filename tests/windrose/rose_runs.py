@@ -698,6 +698,24 @@ def options(args):
     (s, out, err3), = run_pair([args.windrose], req, cards_of(station, year, bad_rows))
     check(s == 1 and out == b"" and b"BOTH DIRECTION AND SPEED MUST BE ZERO IF EITHER ARE" in err3,
           "inconsistent without the option: %d %r" % (s, err3[:200]))
+    # The hours come before the stop: inconsistent cards of hours not kept
+    # (6, 7 and 8 o'clock) stop nothing and are left out as other hours.
+    night = lambda h: h >= 22 or h <= 4
+    got, document, err = windrose_tables(args, req, cards_of(station, year, bad_rows), ["--hours", "22-04"])
+    want, _ = expected_table(wfdist_of([r for r in bad_rows if night(r[2])]), 4)
+    compare_tables("--hours 22-04 over inconsistent cards", got["window"], want)
+    check(err == b"" and document["left_out"]["inconsistent"] == 0
+          and document["left_out"]["other_hours"] == sum(1 for r in bad_rows if not night(r[2])),
+          "--hours 22-04 over inconsistent cards: %r %r" % (err, document["left_out"]))
+    # The stop comes before --calm-below: a card of speed 3 and direction 0
+    # is left out, not made a calm.
+    got, document, _ = windrose_tables(args, req, cards_of(station, year, bad_rows),
+                                       ["--skip-inconsistent", "--calm-below", "2.6"])
+    calmed = [(m, d, h, 0, 0) if sp * 0.51444 < 2.6 else (m, d, h, di, sp)
+              for i, (m, d, h, di, sp) in enumerate(bad_rows) if i not in odd]
+    want, _ = expected_table(wfdist_of(calmed), 4)
+    compare_tables("--skip-inconsistent --calm-below 2.6", got["window"], want)
+    check(document["left_out"]["inconsistent"] == 3, "--skip-inconsistent --calm-below: %r" % document["left_out"])
 
     # The year: --century, or 20yy up to this year and 19yy after it.
     this_year = datetime.datetime.now(datetime.timezone.utc).year % 100
