@@ -46,11 +46,6 @@ AnswerJson percentJson(const std::optional<double>& percent) {
   return fixedJson(*percent, 4);
 }
 
-std::optional<double> percentOf(std::int64_t eighths, std::int64_t of) {
-  if (of == 0) return std::nullopt;
-  return 100.0 * double(eighths) / double(of);
-}
-
 std::string shareText(std::int64_t eighths, std::int64_t of, bool csv) {
   return percentText(percentOf(eighths, of), csv);
 }

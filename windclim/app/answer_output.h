@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "windclim/answers/percent_of.h"
 #include "windclim/answers/wind_points.h"
 #include "windclim/app/options.h"
 
@@ -36,10 +37,10 @@ std::string fixedText(double value, int places);
 AnswerJson fixedJson(double value, int places);
 
 // A percentage with two decimals ("-" in text, empty in CSV, when there is
-// none), or in JSON with four (null); and that of a count in another.
+// none), or in JSON with four (null); and that of a count in another
+// (percentOf).
 std::string percentText(const std::optional<double>& percent, bool csv);
 AnswerJson percentJson(const std::optional<double>& percent);
-std::optional<double> percentOf(std::int64_t eighths, std::int64_t of);
 std::string shareText(std::int64_t eighths, std::int64_t of, bool csv);
 AnswerJson shareJson(std::int64_t eighths, std::int64_t of);
 
