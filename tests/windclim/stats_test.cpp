@@ -1,6 +1,7 @@
 // The summary statistics: the resultant wind of directions either side of
 // north, percentiles against a sorted list, the interpolation within
-// classes of a table without its sample, and the shares of a panel.
+// classes of a table without its sample, and the shares of a panel (of
+// none: no shares, in the stats and the Weibull fits alike).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "hand_counted_table.h"
+#include "windclim/answers/weibull_answer.h"
 #include "windclim/answers/wind_stats.h"
 
 namespace windclim {
@@ -116,6 +118,22 @@ TEST(Stats, ATableWithoutItsSampleInterpolatesWithinItsClasses) {
   EXPECT_EQ(*all.resultant->degrees, 108);  // atan2(210, -70)
   EXPECT_FALSE(p.sectors[3].mean);
   EXPECT_FALSE(p.sectors[3].resultant);
+}
+
+TEST(Stats, APanelWithoutUsableHoursHasNoSharesInEitherAnswer) {
+  const WindTable empty = handCountedTable(4, {});
+  const StatsAnswer stats = statsOf(empty);
+  const WeibullAnswer weibull = weibullOf(empty);
+  const StatsPanel& p = stats.panels[0];
+  const WeibullPanel& w = weibull.panels[0];
+  EXPECT_EQ(p.usableEighths, 0);
+  EXPECT_EQ(w.usableEighths, 0);
+  for (std::size_t s = 0; s < 4; ++s) {
+    EXPECT_FALSE(p.sectors[s].percent) << p.sectors[s].sector;
+    EXPECT_FALSE(w.sectors[s].frequency) << w.sectors[s].sector;
+  }
+  EXPECT_FALSE(p.all.percent);
+  EXPECT_FALSE(w.all.frequency);
 }
 
 TEST(Stats, TheSampleGivesOrderStatisticsOfTheUsableHours) {

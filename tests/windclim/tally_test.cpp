@@ -129,6 +129,33 @@ TEST(Sectors, TenDegreeCodesAreWholeIn4And12And36SectorsAndSplitIn8And16) {
   }
 }
 
+TEST(Sectors, AWindGoesByItsCodeUnlessSomeDirectionIsNotAMultipleOfTen) {
+  // 16 sectors: 10 degrees stands for code 1 (5-15) while the directions
+  // are codes or multiples of ten, split 5/8 N and 3/8 NNE; among whole
+  // degrees it lies whole in N (the edge is at 11.25), 12 whole in NNE.
+  struct Case {
+    std::int32_t degrees;
+    DirectionResolution resolution;
+    std::vector<std::pair<std::int32_t, std::int64_t>> shares;  // sector, eighths
+  };
+  const Case cases[] = {
+      {10, DirectionResolution::TenDegreeCodes, {{0, 5}, {1, 3}}},
+      {10, DirectionResolution::MultiplesOfTen, {{0, 5}, {1, 3}}},
+      {10, DirectionResolution::Degrees, {{0, 8}}},
+      {12, DirectionResolution::Degrees, {{1, 8}}},
+      {360, DirectionResolution::Degrees, {{0, 8}}},
+      {360, DirectionResolution::TenDegreeCodes, {{0, 8}}},
+  };
+  const SectorLayout layout(16, Split::Proportional);
+  for (const Case& c : cases) {
+    std::vector<std::pair<std::int32_t, std::int64_t>> shares;
+    for (const CodeShare& share : layout.sharesOf(c.degrees, c.resolution)) {
+      shares.emplace_back(share.sector, share.eighths);
+    }
+    EXPECT_EQ(shares, c.shares) << c.degrees << " degrees, " << nameOf(c.resolution);
+  }
+}
+
 TEST(Sectors, UniformCodesGiveEqualSectorsWithTheSplitAndUnevenOnesWithout) {
   for (const std::int32_t n : {8, 16}) {
     for (const Split split : {Split::Proportional, Split::None}) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "windclim/answers/answer_panel.h"
 #include "windclim/answers/wind_points.h"
 
 namespace windclim {
@@ -23,8 +24,8 @@ struct WalkedPanel {
 };
 
 // An answer of one panel per panel of the table: Answer has `from` and
-// `panels`, each panel `key`, `usableEighths` and `calm`; fill(panel, walked)
-// adds the rest of each panel.
+// `panels`, each panel an AnswerPanel; fill(panel, walked) adds the rest of
+// each panel.
 template <class Answer, class Fill>
 Answer walkPanels(const WindTable& table, Fill fill) {
   using Panel = typename decltype(Answer::panels)::value_type;

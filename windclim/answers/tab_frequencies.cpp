@@ -48,7 +48,6 @@ std::variant<BinnedHours, std::string> fromSample(const WindTable& table, const 
   const WindSample& sample = table.samples.front();
   const PanelCounts& panel = table.panels.front();
   const SectorLayout layout(table.shape.sectors, table.shape.split);
-  const bool codes = table.resolution != DirectionResolution::Degrees;
   std::size_t bins = 1;
   for (const SampleWind& w : sample.winds) {
     const std::size_t bin = binOf(w.speed, edges);
@@ -62,13 +61,10 @@ std::variant<BinnedHours, std::string> fromSample(const WindTable& table, const 
     const std::size_t bin = binOf(w.speed, edges);
     if (w.degrees == 0) {
       h.spread[bin] += w.hours * kEighths;
-    } else if (codes && w.degrees % 10 == 0) {
-      for (const CodeShare& share : layout.sharesOfCode(w.degrees / 10)) {
-        h.directional[std::size_t(share.sector) * bins + bin] += w.hours * share.eighths;
-      }
-    } else {
-      h.directional[std::size_t(layout.sectorOfDegrees(w.degrees)) * bins + bin] +=
-          w.hours * kEighths;
+      continue;
+    }
+    for (const CodeShare& share : layout.sharesOf(w.degrees, table.resolution)) {
+      h.directional[std::size_t(share.sector) * bins + bin] += w.hours * share.eighths;
     }
   }
   return h;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "windclim/answers/panel_walk.h"
+#include "windclim/answers/percent_of.h"
 
 namespace windclim {
 
@@ -12,7 +13,7 @@ WeibullRow weibullRowOf(std::string sector, const std::vector<WindPoint>& points
   row.sector = std::move(sector);
   const SpeedMoments m = momentsOf(points);
   row.eighths = m.eighths;
-  if (usableEighths > 0) row.frequency = 100.0 * double(m.eighths) / double(usableEighths);
+  row.frequency = percentOf(m.eighths, usableEighths);
   if (m.eighths > 0) {
     row.meanSpeed = m.mean;
     row.powerDensity = powerDensity(m.meanCube);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "windclim/answers/answer_panel.h"
 #include "windclim/answers/weibull_fit.h"
 #include "windclim/answers/wind_points.h"
 
@@ -29,10 +30,7 @@ struct WeibullRow {
   std::optional<double> meanSpeed, powerDensity;
 };
 
-struct WeibullPanel {
-  std::string key;
-  std::int64_t usableEighths = 0;
-  std::int64_t calm = 0;
+struct WeibullPanel : AnswerPanel {
   std::vector<WeibullRow> sectors;
   WeibullRow all;
 };

@@ -47,20 +47,16 @@ PanelWinds panelWinds(const WindTable& table, std::size_t panel, WindsFrom from)
     }
     return winds;
   }
-  // Each hour goes to its sectors as the count put it: by the ten-degree
-  // rule unless some direction counted is not a multiple of ten.
+  // Each hour goes to its sectors as the count put it.
   for (const SampleWind& w : table.samples[panel].winds) {
     const double mps = valueIn(w.speed, SpeedUnit::MetresPerSecond);
     if (w.degrees == 0) {
       winds.variable.push_back({w.speed, mps, 0.0, w.hours * kEighths});
-    } else if (table.resolution == DirectionResolution::Degrees) {
-      winds.sectors[std::size_t(layout.sectorOfDegrees(w.degrees))].push_back(
-          {w.speed, mps, double(w.degrees), w.hours * kEighths});
-    } else {
-      for (const CodeShare& share : layout.sharesOfCode(w.degrees / 10)) {
-        winds.sectors[std::size_t(share.sector)].push_back(
-            {w.speed, mps, double(w.degrees), w.hours * share.eighths});
-      }
+      continue;
+    }
+    for (const CodeShare& share : layout.sharesOf(w.degrees, table.resolution)) {
+      winds.sectors[std::size_t(share.sector)].push_back(
+          {w.speed, mps, double(w.degrees), w.hours * share.eighths});
     }
   }
   return winds;

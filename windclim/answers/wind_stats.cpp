@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "windclim/answers/panel_walk.h"
+#include "windclim/answers/percent_of.h"
 
 namespace windclim {
 namespace {
@@ -39,7 +40,7 @@ StatsRow rowOf(std::string sector, const std::vector<WindPoint>& winds, std::int
     row.eighths += w.eighths;
     sum += w.mps * double(w.eighths);
   }
-  if (usableEighths > 0) row.percent = 100.0 * double(row.eighths) / double(usableEighths);
+  row.percent = percentOf(row.eighths, usableEighths);
   if (row.eighths > 0) {
     row.mean = sum / double(row.eighths);
     row.percentiles = ofSample;

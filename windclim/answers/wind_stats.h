@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "windclim/answers/answer_panel.h"
 #include "windclim/answers/resultant_wind.h"
 #include "windclim/answers/speed_percentiles.h"
 #include "windclim/answers/wind_points.h"
@@ -28,10 +29,9 @@ struct StatsRow {
   std::optional<ResultantWind> resultant;
 };
 
-struct StatsPanel {
-  std::string key;
-  std::int64_t hoursEighths = 0, usableEighths = 0;
-  std::int64_t calm = 0, variable = 0, missing = 0;
+struct StatsPanel : AnswerPanel {
+  std::int64_t hoursEighths = 0;
+  std::int64_t variable = 0, missing = 0;
   std::vector<StatsRow> sectors;
   StatsRow all;
 };

@@ -1,6 +1,7 @@
 #include "windclim/app/answer_output.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -46,19 +47,6 @@ AnswerJson percentJson(const std::optional<double>& percent) {
   return fixedJson(*percent, 4);
 }
 
-std::optional<double> percentOf(std::int64_t eighths, std::int64_t of) {
-  if (of == 0) return std::nullopt;
-  return 100.0 * double(eighths) / double(of);
-}
-
-std::string shareText(std::int64_t eighths, std::int64_t of, bool csv) {
-  return percentText(percentOf(eighths, of), csv);
-}
-
-AnswerJson shareJson(std::int64_t eighths, std::int64_t of) {
-  return percentJson(percentOf(eighths, of));
-}
-
 AnswerJson hoursJson(std::int64_t eighths) {
   if (eighths % kEighths == 0) return eighths / kEighths;
   return double(eighths) / double(kEighths);
@@ -100,6 +88,27 @@ AnswerJson answerJsonHead(const WindTable& table, const char* schema, WindsFrom 
         fixedJson(inUnits(table, classMidpointMps(table, table.shape.classes.count() - 1)), 3);
   }
   return j;
+}
+
+std::optional<double> calmPercent(const AnswerPanel& panel) {
+  return percentOf(panel.calm * kEighths, panel.usableEighths);
+}
+
+void addCalmJson(AnswerJson& j, const AnswerPanel& panel) {
+  j["usable"] = hoursJson(panel.usableEighths);
+  j["calm"] = panel.calm;
+  j["calm_percent"] = percentJson(calmPercent(panel));
+}
+
+AnswerCsv::AnswerCsv(std::string_view header)
+    : text_(std::string(header) + "\n"),
+      columns_(1 + std::size_t(std::count(header.begin(), header.end(), ','))) {}
+
+void AnswerCsv::line(const std::string& key, const TextRow& cells) {
+  text_ += key;
+  for (const std::string& cell : cells) text_ += "," + cell;
+  if (1 + cells.size() < columns_) text_.append(columns_ - 1 - cells.size(), ',');
+  text_ += "\n";
 }
 
 }  // namespace windclim

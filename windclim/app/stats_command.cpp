@@ -58,6 +58,16 @@ AnswerJson rowJson(const WindTable& table, const StatsRow& row) {
   return j;
 }
 
+// The variable hours' share of the usable hours, and the missing hours' of
+// all the hours (the calm hours' is every answer's: calmPercent).
+std::optional<double> variablePercent(const StatsPanel& p) {
+  return percentOf(p.variable * kEighths, p.usableEighths);
+}
+
+std::optional<double> missingPercent(const StatsPanel& p) {
+  return percentOf(p.missing * kEighths, p.hoursEighths);
+}
+
 std::string percentilesNote(WindsFrom from) {
   return from == WindsFrom::Sample
              ? "Percentiles: nearest rank of the speeds\n"
@@ -83,44 +93,36 @@ std::string statsText(const WindTable& table, const StatsAnswer& answer) {
                     "resultant of the directional hours\n";
   for (const StatsPanel& p : answer.panels) {
     out += "\nPanel " + p.key + ": " + countText(p.hoursEighths) + " hours, " +
-           countText(p.usableEighths) + " usable; calm " +
-           shareText(p.calm * kEighths, p.usableEighths, false) + " %, variable " +
-           shareText(p.variable * kEighths, p.usableEighths, false) +
-           " % of the usable hours; missing " +
-           shareText(p.missing * kEighths, p.hoursEighths, false) + " % of the hours\n";
+           countText(p.usableEighths) + " usable; calm " + percentText(calmPercent(p), false) +
+           " %, variable " + percentText(variablePercent(p), false) +
+           " % of the usable hours; missing " + percentText(missingPercent(p), false) +
+           " % of the hours\n";
     std::vector<TextRow> rows{{"sector", "hours", "%", "mean", "median", "p90", "p95", "p99",
                                "resultant", "speed", "steadiness"}};
-    for (const StatsRow& row : p.sectors) rows.push_back(rowText(table, row, false));
-    rows.push_back(rowText(table, p.all, false));
+    forEachRow(p, [&](const StatsRow& row) { rows.push_back(rowText(table, row, false)); });
     out += alignedColumns(rows);
   }
   return out;
 }
 
 std::string statsCsv(const WindTable& table, const StatsAnswer& answer) {
-  std::string out =
+  AnswerCsv csv(
       "panel,sector,hours,percent,mean,median,p90,p95,p99,resultant_dir,resultant_speed,"
-      "steadiness\n";
-  const auto line = [&](const std::string& key, const TextRow& r) {
-    out += key;
-    for (const std::string& cell : r) out += "," + cell;
-    out += std::string(12 - 1 - r.size(), ',') + "\n";
-  };
+      "steadiness");
   for (const StatsPanel& p : answer.panels) {
-    for (const StatsRow& row : p.sectors) line(p.key, rowText(table, row, true));
-    line(p.key, rowText(table, p.all, true));
+    forEachRow(p, [&](const StatsRow& row) { csv.line(p.key, rowText(table, row, true)); });
     const struct {
       const char* name;
-      std::int64_t count, of;
-    } shares[] = {{"calm", p.calm, p.usableEighths},
-                  {"variable", p.variable, p.usableEighths},
-                  {"missing", p.missing, p.hoursEighths}};
+      std::int64_t count;
+      std::optional<double> percent;
+    } shares[] = {{"calm", p.calm, calmPercent(p)},
+                  {"variable", p.variable, variablePercent(p)},
+                  {"missing", p.missing, missingPercent(p)}};
     for (const auto& share : shares) {
-      line(p.key, {share.name, std::to_string(share.count),
-                   shareText(share.count * kEighths, share.of, true)});
+      csv.line(p.key, {share.name, std::to_string(share.count), percentText(share.percent, true)});
     }
   }
-  return out;
+  return csv.text();
 }
 
 std::string statsJson(const WindTable& table, const StatsAnswer& answer) {
@@ -131,17 +133,12 @@ std::string statsJson(const WindTable& table, const StatsAnswer& answer) {
     AnswerJson panel;
     panel["key"] = p.key;
     panel["hours"] = hoursJson(p.hoursEighths);
-    panel["usable"] = hoursJson(p.usableEighths);
-    panel["calm"] = p.calm;
-    panel["calm_percent"] = shareJson(p.calm * kEighths, p.usableEighths);
+    addCalmJson(panel, p);
     panel["variable"] = p.variable;
-    panel["variable_percent"] = shareJson(p.variable * kEighths, p.usableEighths);
+    panel["variable_percent"] = percentJson(variablePercent(p));
     panel["missing"] = p.missing;
-    panel["missing_percent"] = shareJson(p.missing * kEighths, p.hoursEighths);
-    AnswerJson sectors = AnswerJson::array();
-    for (const StatsRow& row : p.sectors) sectors.push_back(rowJson(table, row));
-    panel["sectors"] = sectors;
-    panel["all"] = rowJson(table, p.all);
+    panel["missing_percent"] = percentJson(missingPercent(p));
+    addRowsJson(panel, p, [&](const StatsRow& row) { return rowJson(table, row); });
     panels.push_back(panel);
   }
   j["panels"] = panels;

@@ -78,31 +78,22 @@ std::string weibullText(const WindTable& table, const WeibullAnswer& answer) {
       std::string(kTooFew) + ": fewer than " + std::to_string(kFewestWeibullHours) + "\n";
   for (const WeibullPanel& p : answer.panels) {
     out += "\nPanel " + p.key + ": " + countText(p.usableEighths) + " usable hours, calm " +
-           std::to_string(p.calm) + " (" + shareText(p.calm * kEighths, p.usableEighths, false) +
-           " %)\n";
+           std::to_string(p.calm) + " (" + percentText(calmPercent(p), false) + " %)\n";
     std::vector<TextRow> rows{
         {"sector", "hours", "freq %", "A " + units, "k", "mean " + units, "power W/m2", ""}};
-    for (const WeibullRow& row : p.sectors) rows.push_back(rowText(table, row, false));
-    rows.push_back(rowText(table, p.all, false));
+    forEachRow(p, [&](const WeibullRow& row) { rows.push_back(rowText(table, row, false)); });
     out += alignedColumns(rows);
   }
   return out;
 }
 
 std::string weibullCsv(const WindTable& table, const WeibullAnswer& answer) {
-  std::string out = "panel,sector,hours,frequency,A,k,mean_speed,power_density,fit\n";
-  const auto line = [&](const std::string& key, const TextRow& r) {
-    out += key;
-    for (const std::string& cell : r) out += "," + cell;
-    out += "\n";
-  };
+  AnswerCsv csv("panel,sector,hours,frequency,A,k,mean_speed,power_density,fit");
   for (const WeibullPanel& p : answer.panels) {
-    for (const WeibullRow& row : p.sectors) line(p.key, rowText(table, row, true));
-    line(p.key, rowText(table, p.all, true));
-    line(p.key, {"calm", std::to_string(p.calm),
-                 shareText(p.calm * kEighths, p.usableEighths, true), "", "", "", "", ""});
+    forEachRow(p, [&](const WeibullRow& row) { csv.line(p.key, rowText(table, row, true)); });
+    csv.line(p.key, {"calm", std::to_string(p.calm), percentText(calmPercent(p), true)});
   }
-  return out;
+  return csv.text();
 }
 
 std::string weibullJson(const WindTable& table, const WeibullAnswer& answer) {
@@ -113,13 +104,8 @@ std::string weibullJson(const WindTable& table, const WeibullAnswer& answer) {
   for (const WeibullPanel& p : answer.panels) {
     AnswerJson panel;
     panel["key"] = p.key;
-    panel["usable"] = hoursJson(p.usableEighths);
-    panel["calm"] = p.calm;
-    panel["calm_percent"] = shareJson(p.calm * kEighths, p.usableEighths);
-    AnswerJson sectors = AnswerJson::array();
-    for (const WeibullRow& row : p.sectors) sectors.push_back(rowJson(table, row));
-    panel["sectors"] = sectors;
-    panel["all"] = rowJson(table, p.all);
+    addCalmJson(panel, p);
+    addRowsJson(panel, p, [&](const WeibullRow& row) { return rowJson(table, row); });
     panels.push_back(panel);
   }
   j["panels"] = panels;

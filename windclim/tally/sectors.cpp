@@ -38,6 +38,9 @@ std::optional<Split> splitNamed(std::string_view name) {
 SectorLayout::SectorLayout(std::int32_t sectors, Split split) : count_(sectors), split_(split) {
   const std::int64_t circle = 360 * kUnitsPerDegree;
   const std::int64_t width = circle / count_;
+  for (std::int32_t s = 0; s < count_; ++s) {
+    wholeShares_[static_cast<std::size_t>(s)] = {s, kEighths};
+  }
   for (std::int32_t code = 1; code <= 36; ++code) {
     std::vector<CodeShare>& shares = codeShares_[static_cast<std::size_t>(code)];
     if (split == Split::None) {

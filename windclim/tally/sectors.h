@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,12 @@ bool isSectorCount(std::int32_t sectors);
 enum class Split { Proportional, None };
 std::string_view nameOf(Split split);
 std::optional<Split> splitNamed(std::string_view name);
+
+// How the directions of the directional hours counted were given: all as
+// ten-degree codes, all multiples of ten degrees (some in whole degrees), or
+// some not a multiple of ten. Only the first two are split into sectors by
+// the ten-degree rule.
+enum class DirectionResolution { TenDegreeCodes, MultiplesOfTen, Degrees };
 
 // Every count of a table is a whole number of eighths of an hour.
 inline constexpr std::int64_t kEighths = 8;
@@ -49,6 +56,16 @@ class SectorLayout {
   const std::vector<CodeShare>& sharesOfCode(std::int32_t code) const {
     return codeShares_[static_cast<std::size_t>(code)];
   }
+  // Where a wind from `degrees` (1 to 360) goes, among directions counted
+  // at the resolution given: the shares of its ten-degree code, or all 8
+  // eighths to the sector of its degrees once some direction is not a
+  // multiple of ten. The count, the answers' points and tab all take it.
+  std::span<const CodeShare> sharesOf(std::int32_t degrees, DirectionResolution resolution) const {
+    if (resolution == DirectionResolution::Degrees) {
+      return {&wholeShares_[static_cast<std::size_t>(sectorOfDegrees(degrees))], 1};
+    }
+    return sharesOfCode(degrees / 10);
+  }
   // The edges of sector s in degrees: from (counterclockwise) and to.
   double fromDegrees(std::int32_t sector) const;
   double toDegrees(std::int32_t sector) const;
@@ -63,6 +80,7 @@ class SectorLayout {
   std::int32_t count_;
   Split split_;
   std::array<std::vector<CodeShare>, 37> codeShares_;
+  std::array<CodeShare, 36> wholeShares_;  // all 8 eighths to sector s
 };
 
 }  // namespace windclim

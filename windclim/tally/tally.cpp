@@ -262,15 +262,11 @@ PanelCounts Tally::countsOf(const Accumulator& a, DirectionResolution resolution
   PanelCounts p;
   p.eighths.assign(static_cast<std::size_t>(layout_.count()) * classes_, 0);
   for (std::size_t d = 0; d < kDegreeCounters; ++d) {
+    const std::int32_t degrees = static_cast<std::int32_t>(d == 0 ? 360 : d);
     for (std::size_t k = 0; k < classes_; ++k) {
       const std::int64_t n = a.counts[d * classes_ + k];
       if (n == 0) continue;
-      const std::int32_t degrees = static_cast<std::int32_t>(d == 0 ? 360 : d);
-      if (resolution == DirectionResolution::Degrees) {
-        p.eighths[std::size_t(layout_.sectorOfDegrees(degrees)) * classes_ + k] += n * kEighths;
-        continue;
-      }
-      for (const CodeShare& share : layout_.sharesOfCode(degrees / 10)) {
+      for (const CodeShare& share : layout_.sharesOf(degrees, resolution)) {
         p.eighths[std::size_t(share.sector) * classes_ + k] += n * share.eighths;
       }
     }

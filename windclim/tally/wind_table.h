@@ -20,11 +20,7 @@
 
 namespace windclim {
 
-// How the directions of the directional hours counted were given: all as
-// ten-degree codes, all multiples of ten degrees (some in whole degrees), or
-// some not a multiple of ten. Only the first two are split into sectors by
-// the ten-degree rule.
-enum class DirectionResolution { TenDegreeCodes, MultiplesOfTen, Degrees };
+// The resolution of the directions counted (sectors.h), by name.
 std::string_view nameOf(DirectionResolution resolution);
 std::optional<DirectionResolution> directionResolutionNamed(std::string_view name);
 // The resolution of two tables added together.
