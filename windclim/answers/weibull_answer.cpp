@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "windclim/answers/panel_walk.h"
-#include "windclim/answers/percent_of.h"
+#include "windclim/tally/percent_of.h"
 
 namespace windclim {
 

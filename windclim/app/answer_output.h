@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "windclim/answers/answer_panel.h"
-#include "windclim/answers/percent_of.h"
+#include "windclim/tally/percent_of.h"
 #include "windclim/answers/wind_points.h"
 #include "windclim/app/options.h"
 #include "windclim/output/text_columns.h"

@@ -1,7 +1,9 @@
 #include "windclim/output/table_text.h"
 
 #include <cstdio>
+#include <optional>
 
+#include "windclim/tally/percent_of.h"
 #include "windclim/tally/sectors.h"
 
 namespace windclim {
@@ -18,9 +20,10 @@ std::string countText(std::int64_t eighths) {
 }
 
 std::string percentText(std::int64_t eighths, std::int64_t usableEighths) {
-  if (usableEighths == 0) return {};
+  const std::optional<double> percent = percentOf(eighths, usableEighths);
+  if (!percent) return {};
   char text[32];
-  std::snprintf(text, sizeof text, "%.2f", 100.0 * double(eighths) / double(usableEighths));
+  std::snprintf(text, sizeof text, "%.2f", *percent);
   return text;
 }
 
