@@ -52,9 +52,10 @@ void copyIntegerColumns(char* line, const char* record, std::index_sequence<I...
 // the general read and write give it, through the console's own records;
 // stops at the first other record, which the general read takes. The lines
 // are delivered in runs, each before anything else reaches the console.
-void reportPlainRecords(recio::Runtime& runtime, bool& opaqueNoteDue) {
-  const std::string_view lines = runtime.bufferedLines(kCompressedUnit);
-  if (lines.empty()) return;
+// Apart from reportPlainRecords, so that a read with no lines buffered (every
+// read on the general path) does not set up its frame.
+[[gnu::noinline]] void reportLines(recio::Runtime& runtime, std::string_view lines,
+                                   bool& opaqueNoteDue) {
   const char* p = lines.data();
   const char* const end = p + lines.size();
   const PassKernel kernel = recio::simd::bestKernel();
@@ -97,6 +98,11 @@ void reportPlainRecords(recio::Runtime& runtime, bool& opaqueNoteDue) {
   }
   runtime.writeRecordRun(kConsoleOutput, {run.data(), filled}, kLength);
   runtime.takeBufferedLines(kCompressedUnit, std::size_t(p - lines.data()));
+}
+
+void reportPlainRecords(recio::Runtime& runtime, bool& opaqueNoteDue) {
+  const std::string_view lines = runtime.bufferedLines(kCompressedUnit);
+  if (!lines.empty()) reportLines(runtime, lines, opaqueNoteDue);
 }
 
 }  // namespace
