@@ -5,6 +5,8 @@
 
 #include "recio/format.h"
 #include "recio/write_plan.h"
+#include "sfobex/complete_pass.h"
+#include "sfobex/crlf_columns.h"
 #include "sfobex/plain_record.h"
 #include "sfobex/units.h"
 
@@ -48,34 +50,59 @@ void copyIntegerColumns(char* line, const char* record, std::index_sequence<I...
 
 // Reports the buffered records of unit 7 that are plain, each with the lines
 // the general read and write give it, through the console's own records;
-// stops at the first other record, which the general read takes.
-void reportPlainRecords(recio::Runtime& runtime, bool& opaqueNoteDue) {
-  const std::string_view lines = runtime.bufferedLines(kCompressedUnit);
-  if (lines.empty()) return;
+// stops at the first other record, which the general read takes. The lines
+// are delivered in runs, each before anything else reaches the console.
+// Apart from reportPlainRecords, so that a read with no lines buffered (every
+// read on the general path) does not set up its frame.
+[[gnu::noinline]] void reportLines(recio::Runtime& runtime, std::string_view lines,
+                                   bool& opaqueNoteDue) {
   const char* p = lines.data();
   const char* const end = p + lines.size();
-  std::array<MissingField, 5> entries{};
-  // The layout stays; each report line fills the fields anew.
-  std::array<char, kReportLinePlan.length> line;
-  std::memcpy(line.data(), kReportLinePlan.layout.data(), line.size());
+  const PassKernel kernel = recio::simd::bestKernel();
+  PlainReport other;  // a record not of the plain CR LF form
+  constexpr std::size_t kLength = kReportLinePlan.length;
+  constexpr std::size_t kMessageOffset = kReportLinePlan.field(kRecordPlan.integerCount).offset;
+  // Each report line is laid out in place, then filled: nothing of it is
+  // read back.
+  constexpr std::size_t kRunLines = 128;
+  std::array<char, kRunLines * kLength> run;
+  std::size_t filled = 0;
   while (p < end) {
-    p = passCompleteCrLfRecords(p, end);
+    const PassStop stop = passCompleteCrLfRecordsTo(p, end, kernel);
+    p = stop.record;
     if (p == end) break;
-    std::size_t n = 0;
-    const char* next = missingPlainFields(p, end, entries, n);
-    if (next == nullptr) break;
+    const PlainReport* report = &reportOfBlanks(stop.blank);
+    const char* next = p + kCrLfRecordBytes;
+    if (!stop.plainCrLf) {
+      next = missingPlainFields(p, end, other.entries, other.n);
+      if (next == nullptr) break;
+      report = &other;
+    }
+    const std::size_t n = report->n;
     if (n > 0) {
-      copyIntegerColumns(line.data(), p, std::make_index_sequence<kRecordPlan.integerCount>());
-      char* const message = line.data() + kReportLinePlan.field(kRecordPlan.integerCount).offset;
+      if (filled + n * kLength > run.size()) {
+        runtime.writeRecordRun(kConsoleOutput, {run.data(), filled}, kLength);
+        filled = 0;
+      }
       for (std::size_t i = 0; i < n; ++i) {
-        std::memcpy(message, MissingFieldMessages[entries[i]].data(), kMessageWidth);
-        runtime.writeRecord(kConsoleOutput, {line.data(), line.size()});
-        if (entries[i] == kOpaqueDerivable) opaqueNoteDue = true;
+        char* const line = run.data() + filled;
+        std::memcpy(line, kReportLinePlan.layout.data(), kLength);
+        copyIntegerColumns(line, p, std::make_index_sequence<kRecordPlan.integerCount>());
+        const MissingField entry = report->entries[i];
+        std::memcpy(line + kMessageOffset, MissingFieldMessages[entry].data(), kMessageWidth);
+        filled += kLength;
+        if (entry == kOpaqueDerivable) opaqueNoteDue = true;
       }
     }
     p = next;
   }
+  runtime.writeRecordRun(kConsoleOutput, {run.data(), filled}, kLength);
   runtime.takeBufferedLines(kCompressedUnit, std::size_t(p - lines.data()));
+}
+
+void reportPlainRecords(recio::Runtime& runtime, bool& opaqueNoteDue) {
+  const std::string_view lines = runtime.bufferedLines(kCompressedUnit);
+  if (!lines.empty()) reportLines(runtime, lines, opaqueNoteDue);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "sfobex/plain_record.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -9,6 +8,8 @@
 #include "recio/bytes.h"
 #include "recio/simd.h"
 #include "sfobex/card_rules.h"
+#include "sfobex/complete_pass.h"
+#include "sfobex/crlf_columns.h"
 #include "sfobex/expansion.h"
 
 namespace sfobex {
@@ -107,6 +108,77 @@ inline Classes classesOf(const char* record) {
   return k;
 }
 
+// The text fields all blank, bit i for the field Ceiling + i, from the
+// blank columns: a field's first column with the blank bit of each of its
+// columns, gathered by the two bytes of those first columns.
+constexpr std::size_t kTextFields =
+    recio::kCompressedFieldCount - std::size_t(CompressedField::Ceiling);
+constexpr recio::Format::Column textColumn(std::size_t i) {
+  return recio::compressedColumn(CompressedField(std::size_t(CompressedField::Ceiling) + i));
+}
+struct FieldStarts {
+  unsigned two = 0, three = 0;  // the first columns of the fields of two and three columns
+  std::array<std::array<std::uint8_t, 256>, 2> gather{};
+};
+constexpr FieldStarts kFieldStarts = [] {
+  FieldStarts f;
+  for (std::size_t i = 0; i < kTextFields; ++i) {
+    const auto c = textColumn(i);
+    const unsigned start = bitsOf(c.offset, 1);
+    if (c.width == 2)
+      f.two |= start;
+    else if (c.width == 3)
+      f.three |= start;
+    else
+      throw std::logic_error("a text field of other than two or three columns");
+  }
+  for (unsigned byte = 0; byte < 256; ++byte)
+    for (std::size_t half = 0; half < 2; ++half)
+      for (std::size_t i = 0; i < kTextFields; ++i) {
+        const unsigned start = bitsOf(textColumn(i).offset, 1) >> (8 * half);
+        if ((start & 0xFFu) != 0 && (byte & start) != 0)
+          f.gather[half][byte] = std::uint8_t(f.gather[half][byte] | (1u << i));
+      }
+  return f;
+}();
+constexpr unsigned blankFieldsOf(unsigned blank) {
+  const unsigned two = blank & (blank >> 1), three = two & (blank >> 2);
+  const unsigned starts = (two & kFieldStarts.two) | (three & kFieldStarts.three);
+  return unsigned(kFieldStarts.gather[0][starts & 0xFFu]) |
+         unsigned(kFieldStarts.gather[1][(starts >> 8) & 0xFFu]);
+}
+// The same, field by field: each field's columns in every pattern of
+// blanks, the other columns in each of four backgrounds (the gather reads no
+// column outside the fields).
+constexpr bool blankFieldsAreEachFields() {
+  for (const unsigned background : {0u, 0xFFFFu, 0x5555u, 0xAAAAu})
+    for (std::size_t i = 0; i < kTextFields; ++i) {
+      const auto own = textColumn(i);
+      for (unsigned pattern = 0; pattern < (1u << own.width); ++pattern) {
+        const unsigned blank =
+            (background & ~bitsOf(own)) | (pattern << (own.offset - kClassesFrom));
+        unsigned fields = 0;
+        for (std::size_t j = 0; j < kTextFields; ++j)
+          if (all(blank, bitsOf(textColumn(j)))) fields |= 1u << j;
+        if (blankFieldsOf(blank) != fields) return false;
+      }
+    }
+  return true;
+}
+static_assert(blankFieldsAreEachFields());
+
+// The report of each set of text fields all blank, from reportedEntries.
+constexpr std::array<PlainReport, (1u << kTextFields)> kReports = [] {
+  std::array<PlainReport, (1u << kTextFields)> reports{};
+  for (unsigned fields = 0; fields < reports.size(); ++fields) {
+    MissingFields m;
+    for (std::size_t i = 0; i < kTextFields; ++i)
+      m.set(CompressedField(std::size_t(CompressedField::Ceiling) + i), (fields >> i & 1u) != 0);
+    reports[fields].n = reportedEntries(m, reports[fields].entries);
+  }
+  return reports;
+}();
+
 inline std::array<char, 2> pairAt(const char* p) {
   return {p[0], p[1]};
 }
@@ -125,72 +197,7 @@ inline const char* plainLine(const char* record, const char* end) {
   return lf ? static_cast<const char*>(lf) + 1 : nullptr;
 }
 
-// The records of a file written with CR LF: the record's columns, then the
-// line end. The integer columns are tested in a first block of sixteen
-// columns, the text columns in a second that ends with the prefix: no
-// control character there (so no CR or LF), and not a blank in the last
-// column of a reported field (so none of them is missing). A byte from 0x80
-// up fails too, which only sends its record to the general test. The
-// second block is the classified columns.
-using Block = std::array<std::int8_t, 16>;
-struct CrLfMasks {
-  Block digit0{};      // -1 where the first block need not hold a digit
-  Block threshold1{};  // what each column of the second block must exceed
-};
-constexpr CrLfMasks kCrLf = [] {
-  CrLfMasks m;
-  for (std::size_t c = 0; c < 16; ++c) m.digit0[c] = kRecordPlan.digitColumn[c] ? 0 : -1;
-  for (std::size_t c = 16; c < kRecordPlan.prefix; ++c)
-    if (kRecordPlan.digitColumn[c]) throw std::logic_error("digit columns beyond the first block");
-  for (std::size_t c = kClassesFrom; c < kRecordPlan.prefix; ++c)
-    m.threshold1[c - kClassesFrom] = 0x1F;
-  // A field whose last column is not blank is not missing.
-  for (const CompressedField field : kReportedFields) {
-    const auto f = recio::compressedColumn(field);
-    m.threshold1[std::size_t(f.offset) + f.width - 1 - kClassesFrom] = ' ';
-  }
-  return m;
-}();
-
-#if WEATHEROBS_SSE2
-inline __m128i load(const void* p) {
-  return _mm_loadu_si128(static_cast<const __m128i*>(p));
-}
-#endif
-
 }  // namespace
-
-const char* passCompleteCrLfRecords(const char* record, const char* end) {
-#if WEATHEROBS_SSE2
-  static_assert(kRecordPlan.prefix >= 16);
-  const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
-  const __m128i notDigit0 = load(kCrLf.digit0.data()), threshold1 = load(kCrLf.threshold1.data());
-  constexpr std::uint16_t kCrLfBytes = std::endian::native == std::endian::little ? 0x0A0D : 0x0D0A;
-  while (end - record >= std::ptrdiff_t(kRecordPlan.prefix + 2)) {
-    const __m128i x0 = load(record);
-    const __m128i x1 = load(record + kClassesFrom);
-    const __m128i d0 = _mm_sub_epi8(x0, zero);
-    const __m128i good0 = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(d0, nine), d0), notDigit0);
-    const __m128i good1 = _mm_cmpgt_epi8(x1, threshold1);
-    std::uint16_t lineEnd;
-    std::memcpy(&lineEnd, record + kRecordPlan.prefix, 2);
-    if (_mm_movemask_epi8(_mm_and_si128(good0, good1)) != 0xFFFF || lineEnd != kCrLfBytes) break;
-    record += kRecordPlan.prefix + 2;
-  }
-#else
-  // The same test a column at a time.
-  const auto good = [](const char* p) {
-    for (std::size_t c = 0; c < 16; ++c) {
-      if (kCrLf.digit0[c] == 0 && !recio::bytes::isDigit(p[c])) return false;
-      if (std::int8_t(p[kClassesFrom + c]) <= kCrLf.threshold1[c]) return false;
-    }
-    return p[kRecordPlan.prefix] == '\r' && p[kRecordPlan.prefix + 1] == '\n';
-  };
-  while (end - record >= std::ptrdiff_t(kRecordPlan.prefix + 2) && good(record))
-    record += kRecordPlan.prefix + 2;
-#endif
-  return record;
-}
 
 const char* encodePlainCard(const char* record, const char* end, char* card) {
   const char* next = plainLine(record, end);
@@ -239,13 +246,25 @@ const char* missingPlainFields(const char* record, const char* end,
   const char* next = plainLine(record, end);
   if (next == nullptr) return nullptr;
   // A text field is missing when it is all blanks; the blanks of the text
-  // columns are known from one compare.
-  const unsigned blank = classesOf(record).blank;
-  MissingFields m;
-  for (std::size_t i = std::size_t(CompressedField::Ceiling); i < recio::kCompressedFieldCount; ++i)
-    m.set(CompressedField(i), all(blank, bitsOf(recio::compressedColumn(CompressedField(i)))));
-  n = reportedEntries(m, entries);
+  // columns are known from one compare, the report from two lookups.
+  const PlainReport& r = reportOfBlanks(classesOf(record).blank << kClassesFrom);
+  entries = r.entries;
+  n = r.n;
   return next;
+}
+
+const PlainReport& reportOfBlanks(unsigned blank) {
+  return kReports[blankFieldsOf((blank >> kClassesFrom) & 0xFFFFu)];
+}
+
+const char* missingCrLfFields(const char* record, const char* end,
+                              std::array<MissingField, 5>& entries, std::size_t& n) {
+  unsigned blank = 0;
+  if (!plainCrLfBlanks(record, end, blank)) return nullptr;
+  const PlainReport& r = reportOfBlanks(blank);
+  entries = r.entries;
+  n = r.n;
+  return record + kCrLfRecordBytes;
 }
 
 const char* passCompleteRecord(const char* record, const char* end) {

@@ -57,11 +57,19 @@ const char* encodePlainCard(const char* record, const char* end, char* card);
 const char* missingPlainFields(const char* record, const char* end,
                                std::array<MissingField, 5>& entries, std::size_t& n);
 
-// Passes over the records from `record` on that are plain and complete (as
-// passCompleteRecord has them) and hold the record's columns exactly, then
-// CR LF: a record in two compares of sixteen columns. Returns the first
-// record it does not pass, or the first that ends too near `end` to test.
-const char* passCompleteCrLfRecords(const char* record, const char* end);
+// The report of a plain record whose columns hold blanks where `blank` has
+// its bits (bit c for column c): the entries missingPlainFields gives it.
+struct PlainReport {
+  std::array<MissingField, 5> entries{};
+  std::size_t n = 0;
+};
+const PlainReport& reportOfBlanks(unsigned blank);
+
+// The same for a record of the plain CR LF form (crlf_columns.h) alone,
+// tested in two compares of sixteen columns; null for any other record,
+// which missingPlainFields may still take.
+const char* missingCrLfFields(const char* record, const char* end,
+                              std::array<MissingField, 5>& entries, std::size_t& n);
 
 // A plain record with none of the reported fields missing, for which the
 // completeness edit writes nothing: the start of the next line. Null for

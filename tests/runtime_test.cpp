@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "capture.h"
@@ -730,6 +732,91 @@ TEST(ConsoleDelivery, AFailedConsoleWriteIsTheWriteUnlessOnlyTheClosingLineEndFa
   ::close(full);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(err.arrived(), report("F6422", "WRITE(CON", "no space left on device"));
+}
+
+// Two outputs the same, else where they part (a diff of outputs this long
+// would take the test far too long).
+testing::AssertionResult sameBytes(const std::string& a, const std::string& b) {
+  if (a == b) return testing::AssertionSuccess();
+  const std::size_t at = std::size_t(
+      std::mismatch(a.begin(), a.begin() + std::ptrdiff_t(std::min(a.size(), b.size())), b.begin())
+          .first -
+      a.begin());
+  return testing::AssertionFailure()
+         << "sizes " << a.size() << " and " << b.size() << ", apart from byte " << at << ": \""
+         << a.substr(at, 40) << "\" and \"" << b.substr(at, 40) << '"';
+}
+
+TEST(ConsoleDelivery, ARunOfRecordsIsItsRecordsWrittenOneByOne) {
+  // writeRecordRun against writeRecord on the same records: the same bytes
+  // and the same end of the run, on the collected console (runs that cross
+  // its buffer's end included), a pipe, a device, a file and a failing
+  // output, under every carriage control and record length.
+  std::mt19937 rng(3112);
+  const auto runOf = [&](std::size_t length, std::size_t count, bool plainControls) {
+    std::string records;
+    for (std::size_t i = 0; i < count; ++i)
+      for (std::size_t c = 0; c < length; ++c)
+        records += c == 0 ? (plainControls ? " x"[rng() % 2] : " 01+x"[rng() % 5])
+                          : char('A' + rng() % 26);
+    return records;
+  };
+  const auto deliver = [](Runtime& rt, int unit, const std::string& records, std::size_t length,
+                          bool asRun) {
+    if (asRun) {
+      rt.writeRecordRun(unit, records, length);
+      return;
+    }
+    for (std::size_t at = 0; at < records.size(); at += length)
+      rt.writeRecord(unit, std::string_view(records).substr(at, length));
+  };
+  for (const std::size_t length : {1, 2, 17, 33, 49, 65, 80}) {
+    for (const bool plainControls : {true, false}) {
+      SCOPED_TRACE(testing::Message() << length << " columns, plain " << plainControls);
+      // The console collected in a regular file, a device and a file unit,
+      // between records written one by one.
+      const std::string big = runOf(length, 600000 / length, plainControls);
+      const std::string small = runOf(length, 5, plainControls);
+      std::array<Captured, 2> collected;
+      for (const bool asRun : {false, true}) {
+        ScratchDir dir;
+        collected[asRun] = runCaptured(
+            [&](Runtime& rt) {
+              rt.formattedWrite(6, kWindSpeedLine);
+              deliver(rt, 6, big, length, asRun);
+              rt.formattedWrite(6, kOver);
+              deliver(rt, 6, small, length, asRun);
+              deliver(rt, 6, "", length, asRun);
+              deliver(rt, 10, small, length, asRun);
+              deliver(rt, 8, small, length, asRun);
+            },
+            "", {"err", dir / "f.dat"});
+        collected[asRun].files["f.dat"] = readFile(dir / "f.dat");
+      }
+      EXPECT_EQ(collected[1].status, 0);
+      EXPECT_TRUE(sameBytes(collected[1].out, collected[0].out));
+      EXPECT_TRUE(sameBytes(collected[1].err, collected[0].err));
+      EXPECT_TRUE(sameBytes(collected[1].files["f.dat"], collected[0].files["f.dat"]));
+      // A pipe, which gets each record as it ends, and an output that fails.
+      std::array<std::string, 2> piped, failed;
+      for (const bool asRun : {false, true}) {
+        Pipe out;
+        EXPECT_EQ(
+            runOn(out.writer(), 2, [&](Runtime& rt) { deliver(rt, 6, small, length, asRun); }), 0);
+        piped[asRun] = out.arrived();
+        if (!std::filesystem::exists("/dev/full")) continue;
+        Pipe err;
+        const int full = ::open("/dev/full", O_WRONLY);
+        EXPECT_EQ(
+            runOn(full, err.writer(), [&](Runtime& rt) { deliver(rt, 6, small, length, asRun); }),
+            1);
+        ::close(full);
+        failed[asRun] = err.arrived();
+      }
+      EXPECT_TRUE(sameBytes(piped[1], piped[0]));
+      EXPECT_TRUE(sameBytes(failed[1], failed[0]));
+    }
+  }
 }
 
 }  // namespace

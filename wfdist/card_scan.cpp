@@ -190,30 +190,6 @@ void CardHistogram::foldInto(WindTally& tally, const WindRequest& request) const
   }
 }
 
-bool kernelAvailable(ScanKernel kernel) {
-  switch (kernel) {
-    case ScanKernel::Scalar:
-      return true;
-#if WEATHEROBS_WIDE_KERNELS
-    case ScanKernel::Sse2:
-      return true;  // at compile time
-    case ScanKernel::Avx2:
-      return __builtin_cpu_supports("avx2");
-#else
-    default:
-      return false;
-#endif
-  }
-  return false;
-}
-
-ScanKernel bestKernel() {
-  static const ScanKernel best = kernelAvailable(ScanKernel::Avx2)   ? ScanKernel::Avx2
-                                 : kernelAvailable(ScanKernel::Sse2) ? ScanKernel::Sse2
-                                                                     : ScanKernel::Scalar;
-  return best;
-}
-
 std::size_t scanPlainCards(std::string_view lines, const MonthWindow& window,
                            CardHistogram& histogram, ScanKernel kernel) {
   const char* begin = lines.data();

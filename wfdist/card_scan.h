@@ -12,6 +12,7 @@
 
 #include "recio/card.h"
 #include "recio/column_plan.h"
+#include "recio/simd.h"
 #include "wfdist/month_window.h"
 #include "wfdist/tally.h"
 
@@ -52,9 +53,9 @@ static_assert(MonthWindow::kCodes == CardHistogram::kCodes);
 
 // The compare kernels. Each gives the same result; the wide ones are used
 // where the processor has them.
-enum class ScanKernel { Scalar, Sse2, Avx2 };
-bool kernelAvailable(ScanKernel kernel);
-ScanKernel bestKernel();
+using ScanKernel = recio::simd::Kernel;
+using recio::simd::bestKernel;
+using recio::simd::kernelAvailable;
 
 // Takes cards from the start of `lines` (complete lines, the last ended by
 // LF) while each is a plain card (a digit in every integer column, no CR or

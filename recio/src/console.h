@@ -26,6 +26,9 @@ class Console {
 
   // A record under carriage control.
   void deliverRecord(std::string_view record);
+  // Records of `length` bytes each, one after another, as deliverRecord
+  // has each of them.
+  void deliverRecords(std::string_view records, std::size_t length);
   // A record whole, ended by CR LF, on a line of its own: the records of a
   // file that is this console's own output under another name.
   void deliverLine(std::string_view record);
@@ -69,6 +72,12 @@ class ConsoleSink final : public RecordSink {
  public:
   explicit ConsoleSink(Console& c) : c_(c) {}
   void deliverRecord(std::string_view r) override { (c_.*Deliver)(r); }
+  void deliverRecords(std::string_view records, std::size_t length) override {
+    if constexpr (Deliver == &Console::deliverRecord)
+      c_.deliverRecords(records, length);
+    else
+      RecordSink::deliverRecords(records, length);
+  }
 
  private:
   Console& c_;

@@ -3,6 +3,7 @@
 // throws before the statement and unit are known.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "recio/errors.h"
@@ -20,6 +21,12 @@ class RecordSink {
  public:
   virtual ~RecordSink() = default;
   virtual void deliverRecord(std::string_view record) = 0;  // may throw Failure
+  // Records of `length` bytes each, one after another: each delivered in
+  // turn, as deliverRecord has it.
+  virtual void deliverRecords(std::string_view records, std::size_t length) {
+    for (std::size_t at = 0; at < records.size(); at += length)
+      deliverRecord(records.substr(at, length));
+  }
 };
 
 // Where the records of a read come from.

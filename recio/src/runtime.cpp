@@ -198,6 +198,14 @@ void Runtime::writeRecord(int unit, std::string_view record) {
   guard(rt, Statement::Write, name, [&] { out.deliverRecord(record); });
 }
 
+void Runtime::writeRecordRun(int unit, std::string_view records, std::size_t length) {
+  if (records.empty()) return;
+  Impl& rt = *impl_;
+  std::string_view name;
+  RecordSink& out = rt.sinkFor(unit, name);
+  guard(rt, Statement::Write, name, [&] { out.deliverRecords(records, length); });
+}
+
 ReadStatus Runtime::readTargets(int unit, const Format& format, bool endAllowed,
                                 std::span<Target> targets) {
   return impl_->read(unit, format, endAllowed, targets);

@@ -18,6 +18,7 @@
 #include "capture.h"
 #include "recio/runtime.h"
 #include "scratch.h"
+#include "sfobex/complete_pass.h"
 #include "sfobex/completeness_edit.h"
 #include "sfobex/expansion.h"
 
@@ -176,6 +177,91 @@ TEST(PlainRecord, CrLfPassOverTakesOnlyCompleteRecords) {
     ASSERT_EQ(one, twice.data() + line.size()) << '"' << record << '"';
   }
   EXPECT_GT(passed, 3000);
+}
+
+TEST(PlainRecord, PassKernelsAgreeOnRunsOfRecords) {
+  // Runs of up to a dozen CR LF records, most complete, cut at any byte:
+  // every kernel of this processor stops where the column-at-a-time one
+  // does and finds the same of the record there, and every record that one
+  // passes is one passCompleteRecord passes.
+  std::mt19937 rng(1712);
+  const auto complete = [&] {
+    for (;;) {
+      const std::string r = randomRecord(rng) + "\r\n";
+      if (sfobex::passCompleteRecord(r.data(), r.data() + r.size()) != nullptr) return r;
+    }
+  };
+  long passed = 0;
+  for (int i = 0; i < 6000; ++i) {
+    std::string run;
+    const int records = 1 + int(rng() % 12);
+    for (int k = 0; k < records; ++k) {
+      if (rng() % 8 == 0) {
+        std::string r = randomRecord(rng);
+        mutate(r, rng);
+        run += r + (rng() % 4 ? "\r\n" : "\n");
+      } else {
+        run += complete();
+      }
+    }
+    const char* const begin = run.data();
+    const char* const end = begin + run.size() - (rng() % 3 == 0 ? rng() % 40 : 0) % run.size();
+    const sfobex::PassStop scalar =
+        sfobex::passCompleteCrLfRecordsTo(begin, end, sfobex::PassKernel::Scalar);
+    const char* const stop = scalar.record;
+    for (const auto kernel : {sfobex::PassKernel::Sse2, sfobex::PassKernel::Avx2}) {
+      if (!recio::simd::kernelAvailable(kernel)) continue;
+      const sfobex::PassStop other = sfobex::passCompleteCrLfRecordsTo(begin, end, kernel);
+      ASSERT_EQ(other.record, stop) << run;
+      ASSERT_EQ(other.plainCrLf, scalar.plainCrLf) << run;
+      ASSERT_EQ(other.blank, scalar.blank) << run;
+    }
+    // What the stop tells of its record.
+    unsigned blank = 0;
+    ASSERT_EQ(scalar.plainCrLf, sfobex::plainCrLfBlanks(stop, end, blank)) << run;
+    if (scalar.plainCrLf) {
+      ASSERT_EQ(scalar.blank, blank) << run;
+    }
+    ASSERT_EQ(sfobex::passCompleteCrLfRecords(begin, end), stop) << run;
+    for (const char* p = begin; p < stop; p += 30, ++passed) {
+      ASSERT_EQ(sfobex::passCompleteRecord(p, end), p + 30) << run;
+    }
+  }
+  EXPECT_GT(passed, 5000);
+}
+
+TEST(PlainRecord, CrLfReportsAreThePlainRecordsOrDeclined) {
+  // The report of a record of the plain CR LF form is the one
+  // missingPlainFields gives it; most plain CR LF records are of that form.
+  std::mt19937 rng(1812);
+  int taken = 0, plainCrLf = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string record = randomRecord(rng);
+    if (rng() % 2 == 0) {  // text fields all blanks
+      static constexpr std::array<std::pair<int, int>, 6> kFields{
+          {{13, 3}, {16, 2}, {18, 3}, {21, 3}, {24, 2}, {26, 2}}};
+      for (int f = int(rng() % 3); f > 0; --f) {
+        const auto [from, width] = kFields[rng() % kFields.size()];
+        for (int k = from; k < from + width; ++k) record[std::size_t(k)] = ' ';
+      }
+    }
+    if (rng() % 4 == 0) mutate(record, rng);
+    if (rng() % 10 == 0) record += "MORE";
+    const std::string line = record + (rng() % 5 ? "\r\n" : "\n") + "14";
+    const char* const end = line.data() + line.size() - rng() % 3;
+    std::array<sfobex::MissingField, 5> fast{}, plain{};
+    std::size_t fastN = 9, plainN = 9;
+    const char* fastNext = sfobex::missingCrLfFields(line.data(), end, fast, fastN);
+    const char* plainNext = sfobex::missingPlainFields(line.data(), end, plain, plainN);
+    if (plainNext != nullptr && plainNext == line.data() + 30) ++plainCrLf;
+    if (fastNext == nullptr) continue;
+    ++taken;
+    ASSERT_EQ(fastNext, plainNext) << '"' << record << '"';
+    ASSERT_EQ(fastN, plainN) << '"' << record << '"';
+    for (std::size_t k = 0; k < fastN; ++k) ASSERT_EQ(fast[k], plain[k]) << '"' << record << '"';
+  }
+  EXPECT_GT(taken, 8000);
+  EXPECT_GT(taken, plainCrLf * 9 / 10);
 }
 
 TEST(PlainRecord, ReportLinesAreTheGeneralPathsOrDeclined) {

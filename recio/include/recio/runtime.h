@@ -127,6 +127,10 @@ class Runtime {
   // naming. Only the very record the write of the same values would make
   // may come here.
   void writeRecord(int unit, std::string_view record);
+  // A run of records of `length` bytes each, one after another, composed as
+  // writeRecord's are: delivered as that many writeRecord calls deliver
+  // them, the console's own collected in its buffer in one pass.
+  void writeRecordRun(int unit, std::string_view records, std::size_t length);
 
   // "Stop - Program terminated." and exit status 0 (RunOptions::stopStatus).
   [[noreturn]] void stopRun();

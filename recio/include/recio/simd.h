@@ -15,9 +15,11 @@
 // Wider vectors are chosen at run time, where the processor has them, only
 // where that has been measured to pay: today the card scan of wfdist, whose
 // AVX2 kernel takes a file of plain cards in memory in about four fifths of
-// the time of the SSE2 one; its kernels are all tested against each other. A vector branch
-// is written only here, never under __SSE2__ or a header of intrinsics of
-// its own.
+// the time of the SSE2 one, and the completeness edit's pass over complete
+// records, whose AVX2 kernel (four records a step, one compare of 32 columns
+// each) brings the edit from 35 to 24 instructions a record; the kernels of
+// each are all tested against each other. A vector branch is written only
+// here, never under __SSE2__ or a header of intrinsics of its own.
 #pragma once
 
 #if defined(__SSE2__) && !defined(WEATHEROBS_NO_SIMD)
@@ -41,5 +43,32 @@ namespace recio::simd {
 // Whether the vector branches are built, for tests that say which ran.
 inline constexpr bool kSse2 = WEATHEROBS_SSE2 != 0;
 inline constexpr bool kWideKernels = WEATHEROBS_WIDE_KERNELS != 0;
+
+// The kernels of a test written for each width, each giving the same
+// result: the widest this processor has is chosen once.
+enum class Kernel { Scalar, Sse2, Avx2 };
+
+inline bool kernelAvailable(Kernel kernel) {
+  switch (kernel) {
+    case Kernel::Scalar:
+      return true;
+    case Kernel::Sse2:
+      return kSse2;
+    case Kernel::Avx2:
+#if WEATHEROBS_WIDE_KERNELS
+      return __builtin_cpu_supports("avx2");
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+inline Kernel bestKernel() {
+  static const Kernel best = kernelAvailable(Kernel::Avx2)   ? Kernel::Avx2
+                             : kernelAvailable(Kernel::Sse2) ? Kernel::Sse2
+                                                             : Kernel::Scalar;
+  return best;
+}
 
 }  // namespace recio::simd
