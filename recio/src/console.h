@@ -66,14 +66,17 @@ class Console {
   std::uint64_t closingFrom_ = 0;
 };
 
-// The records of a write to a console, delivered by one of its two ways.
-template <void (Console::*Deliver)(std::string_view)>
+// The records of a write to a console, delivered by one of its two ways;
+// kInRuns when the console takes a run of such records at once. (A flag
+// rather than a comparison of the two member pointers, which not every
+// build can make in a constant expression.)
+template <void (Console::*Deliver)(std::string_view), bool kInRuns>
 class ConsoleSink final : public RecordSink {
  public:
   explicit ConsoleSink(Console& c) : c_(c) {}
   void deliverRecord(std::string_view r) override { (c_.*Deliver)(r); }
   void deliverRecords(std::string_view records, std::size_t length) override {
-    if constexpr (Deliver == &Console::deliverRecord)
+    if constexpr (kInRuns)
       c_.deliverRecords(records, length);
     else
       RecordSink::deliverRecords(records, length);
@@ -84,10 +87,10 @@ class ConsoleSink final : public RecordSink {
 };
 
 // Under carriage control.
-using ConsoleRecords = ConsoleSink<&Console::deliverRecord>;
+using ConsoleRecords = ConsoleSink<&Console::deliverRecord, true>;
 // Whole, ended by CR LF, each on a line of its own after the console's own
 // output: the records of a file that is the console output under another
 // name (such as the path of the run's own standard output), never cut off.
-using ConsoleLineRecords = ConsoleSink<&Console::deliverLine>;
+using ConsoleLineRecords = ConsoleSink<&Console::deliverLine, false>;
 
 }  // namespace recio::detail
