@@ -12,10 +12,10 @@
 #include <string_view>
 
 #include "windclim/answers/answer_panel.h"
-#include "windclim/tally/percent_of.h"
 #include "windclim/answers/wind_points.h"
 #include "windclim/app/options.h"
 #include "windclim/output/text_columns.h"
+#include "windclim/tally/percent_of.h"
 
 namespace CLI {
 class App;
