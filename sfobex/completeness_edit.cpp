@@ -1,17 +1,13 @@
 #include "sfobex/completeness_edit.h"
 
 #include <array>
-#include <cstdint>
 #include <cstring>
-#include <stdexcept>
 #include <utility>
 
 #include "recio/format.h"
-#include "recio/simd.h"
 #include "recio/write_plan.h"
 #include "sfobex/complete_pass.h"
 #include "sfobex/crlf_columns.h"
-#include "sfobex/crlf_ranges_avx2.h"
 #include "sfobex/plain_record.h"
 #include "sfobex/units.h"
 
@@ -119,89 +115,6 @@ class ReportRun {
   std::size_t filled_ = 0;
 };
 
-#if WEATHEROBS_WIDE_KERNELS
-
-// The same as LineStart by two shuffles of the record's first sixteen
-// columns into the line's first 32 (the message is copied over the rest):
-// a column of an integer field takes its record column, any other its
-// layout byte.
-struct LineShuffle {
-  std::array<std::array<std::int8_t, 16>, 2> index{};
-  std::array<std::array<char, 16>, 2> layout{};
-};
-constexpr LineShuffle kLineShuffle = [] {
-  static_assert(kMessageOffset <= 32 && 32 <= kLineLength, "the shuffles end in the message");
-  LineShuffle s;
-  for (std::size_t j = 0; j < 32; ++j) {
-    std::int8_t& index = s.index[j / 16][j % 16];
-    char& layout = s.layout[j / 16][j % 16];
-    index = -128;  // a zero, to take the layout byte
-    layout = j < kMessageOffset ? kReportLinePlan.layout[j] : ' ';
-    for (std::size_t i = 0; i < kRecordPlan.integerCount; ++i) {
-      const auto& w = kReportLinePlan.field(i);
-      const auto& r = kRecordPlan.integer(i);
-      if (j < w.offset || j >= std::size_t(w.offset) + w.width) continue;
-      const std::size_t from = r.offset + (j - w.offset);
-      if (from >= 16) throw std::logic_error("an integer column past the sixteenth");
-      index = std::int8_t(from);
-      layout = 0;
-    }
-  }
-  return s;
-}();
-struct LineShuffleStart {
-  __attribute__((target("avx2"))) void operator()(char* line, const char* record) const {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record));
-    for (std::size_t h = 0; h < 2; ++h) {
-      const __m128i index =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLineShuffle.index[h].data()));
-      const __m128i layout =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLineShuffle.layout[h].data()));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(line + 16 * h),
-                       _mm_or_si128(_mm_shuffle_epi8(x, index), layout));
-    }
-  }
-};
-
-// The AVX2 pass over complete records with the report of the records it
-// stops at in the same loop: four records a step, each record of a step that
-// does not pass reported in turn from its own compare, while 32 columns of
-// the fourth can be read. Returns where it ended: a record that the general
-// read takes, the start of a step that a line of other than 30 bytes ends
-// early, or one of the last records, for the loop of one pass a stop.
-[[gnu::noinline]] __attribute__((target("avx2"))) const char* reportFourAStep(ReportRun& run,
-                                                                              const char* p,
-                                                                              const char* end) {
-  namespace avx2 = crlf_avx2;
-  constexpr std::size_t kBytes = kCrLfRecordBytes;
-  const avx2::BiasedVectors complete = avx2::vectorsOf(avx2::kComplete);
-  while (end - p >= std::ptrdiff_t(3 * kBytes + avx2::kWide)) {
-    const avx2::FourRecords f = avx2::compareFour(p, complete);
-    if (avx2::allGood(f)) {
-      p += 4 * kBytes;
-      continue;
-    }
-    // The records of the step that do not pass, bit i for the record i.
-    const unsigned stops = unsigned(!avx2::good(f.g0)) | unsigned(!avx2::good(f.g1)) << 1 |
-                           unsigned(!avx2::good(f.g2)) << 2 | unsigned(!avx2::good(f.g3)) << 3;
-    const avx2::BiasedVectors plain = avx2::vectorsOf(avx2::kPlain);
-    const char* next = p + 4 * kBytes;
-    for (unsigned left = stops; left != 0; left &= left - 1) {
-      const char* const record = p + unsigned(__builtin_ctz(left)) * kBytes;
-      const char* const after = run.report(avx2::stopAt(record, plain), end, LineShuffleStart{});
-      if (after == nullptr) return record;
-      if (after != record + kBytes) {
-        next = after;
-        break;
-      }
-    }
-    p = next;
-  }
-  return p;
-}
-
-#endif
-
 // Reports the buffered records of unit 7 that are plain, each with the lines
 // the general read and write give it, through the console's own records;
 // stops at the first other record, which the general read takes. The lines
@@ -213,9 +126,6 @@ struct LineShuffleStart {
   const char* p = lines.data();
   const char* const end = p + lines.size();
   ReportRun run(runtime, opaqueNoteDue);
-#if WEATHEROBS_WIDE_KERNELS
-  if (kernel == PassKernel::Avx2) p = reportFourAStep(run, p, end);
-#endif
   while (p < end) {
     const PassStop stop = passCompleteCrLfRecordsTo(p, end, kernel);
     if (stop.record == end) {

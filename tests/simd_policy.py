@@ -21,7 +21,6 @@ DISPATCH = {
     "wfdist/card_scan.cpp",
     "sfobex/complete_pass.cpp",
     "sfobex/crlf_ranges_avx2.h",
-    "sfobex/completeness_edit.cpp",
 }
 # Sources not yet under the rule: the pipe splitter still tests __SSE2__
 # itself. Bringing one under it is its #if lines made WEATHEROBS_SSE2 and its
