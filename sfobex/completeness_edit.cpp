@@ -1,6 +1,5 @@
 #include "sfobex/completeness_edit.h"
 
-#include <array>
 #include <cstring>
 #include <utility>
 
@@ -40,80 +39,14 @@ constexpr bool reportCopiesIntegerColumns() {
   return true;
 }
 static_assert(reportCopiesIntegerColumns());
-constexpr std::size_t kLineLength = kReportLinePlan.length;
-constexpr std::size_t kMessageOffset = kReportLinePlan.field(kRecordPlan.integerCount).offset;
 constexpr std::size_t kMessageWidth = kReportLinePlan.field(kRecordPlan.integerCount).width;
-static_assert(kMessageOffset + kMessageWidth == kLineLength, "the message ends the line");
 
 template <std::size_t... I>
-[[gnu::always_inline]] inline void copyIntegerColumns(char* line, const char* record,
-                                                      std::index_sequence<I...>) {
+void copyIntegerColumns(char* line, const char* record, std::index_sequence<I...>) {
   (std::memcpy(line + kReportLinePlan.field(I).offset, record + kRecordPlan.integer(I).offset,
                kRecordPlan.integer(I).width),
    ...);
 }
-
-// The columns of a report line before its message, from its record: the
-// layout with the integer columns copied in.
-struct LineStart {
-  void operator()(char* line, const char* record) const {
-    std::memcpy(line, kReportLinePlan.layout.data(), kMessageOffset);
-    copyIntegerColumns(line, record, std::make_index_sequence<kRecordPlan.integerCount>());
-  }
-};
-
-// The report lines of the plain records, each laid out in place, and delivered to the console in
-// runs of up to kRunLines.
-class ReportRun {
- public:
-  ReportRun(recio::Runtime& runtime, bool& opaqueNoteDue)
-      : runtime_(runtime), opaqueNoteDue_(opaqueNoteDue) {}
-
-  // Reports the record at `record`, where a pass over complete records
-  // stopped (`stop`): the start of the next line, or null when the record is
-  // not plain, which the general read takes.
-  // `start` lays out each line's columns before its message (LineStart);
-  // the line is then complete, and nothing of it is read back.
-  template <typename Start>
-  [[gnu::always_inline]] inline const char* report(const PassStop& stop, const char* end,
-                                                   Start start) {
-    const char* const record = stop.record;
-    const PlainReport* report = &reportOfBlanks(stop.blank);
-    const char* next = record + kCrLfRecordBytes;
-    if (!stop.plainCrLf) {
-      next = missingPlainFields(record, end, other_.entries, other_.n);
-      if (next == nullptr) return nullptr;
-      report = &other_;
-    }
-    const std::size_t n = report->n;
-    if (n == 0) return next;
-    if (filled_ + n * kLength > run_.size()) deliver();
-    for (std::size_t i = 0; i < n; ++i) {
-      char* const line = run_.data() + filled_;
-      start(line, record);
-      const MissingField entry = report->entries[i];
-      std::memcpy(line + kMessageOffset, MissingFieldMessages[entry].data(), kMessageWidth);
-      filled_ += kLength;
-      if (entry == kOpaqueDerivable) opaqueNoteDue_ = true;
-    }
-    return next;
-  }
-
-  void deliver() {
-    runtime_.writeRecordRun(kConsoleOutput, {run_.data(), filled_}, kLength);
-    filled_ = 0;
-  }
-
- private:
-  static constexpr std::size_t kLength = kLineLength;
-  static constexpr std::size_t kRunLines = 128;
-
-  recio::Runtime& runtime_;
-  bool& opaqueNoteDue_;
-  PlainReport other_;  // a record not of the plain CR LF form
-  std::array<char, kRunLines * kLength> run_;
-  std::size_t filled_ = 0;
-};
 
 // Reports the buffered records of unit 7 that are plain, each with the lines
 // the general read and write give it, through the console's own records;
@@ -125,21 +58,44 @@ class ReportRun {
                                    PassKernel kernel, bool& opaqueNoteDue) {
   const char* p = lines.data();
   const char* const end = p + lines.size();
-  ReportRun run(runtime, opaqueNoteDue);
+  PlainReport other;  // a record not of the plain CR LF form
+  constexpr std::size_t kLength = kReportLinePlan.length;
+  constexpr std::size_t kMessageOffset = kReportLinePlan.field(kRecordPlan.integerCount).offset;
+  // Each report line is laid out in place, then filled: nothing of it is
+  // read back.
+  constexpr std::size_t kRunLines = 128;
+  std::array<char, kRunLines * kLength> run;
+  std::size_t filled = 0;
   while (p < end) {
     const PassStop stop = passCompleteCrLfRecordsTo(p, end, kernel);
-    if (stop.record == end) {
-      p = end;
-      break;
+    p = stop.record;
+    if (p == end) break;
+    const PlainReport* report = &reportOfBlanks(stop.blank);
+    const char* next = p + kCrLfRecordBytes;
+    if (!stop.plainCrLf) {
+      next = missingPlainFields(p, end, other.entries, other.n);
+      if (next == nullptr) break;
+      report = &other;
     }
-    const char* const next = run.report(stop, end, LineStart{});
-    if (next == nullptr) {
-      p = stop.record;
-      break;
+    const std::size_t n = report->n;
+    if (n > 0) {
+      if (filled + n * kLength > run.size()) {
+        runtime.writeRecordRun(kConsoleOutput, {run.data(), filled}, kLength);
+        filled = 0;
+      }
+      for (std::size_t i = 0; i < n; ++i) {
+        char* const line = run.data() + filled;
+        std::memcpy(line, kReportLinePlan.layout.data(), kLength);
+        copyIntegerColumns(line, p, std::make_index_sequence<kRecordPlan.integerCount>());
+        const MissingField entry = report->entries[i];
+        std::memcpy(line + kMessageOffset, MissingFieldMessages[entry].data(), kMessageWidth);
+        filled += kLength;
+        if (entry == kOpaqueDerivable) opaqueNoteDue = true;
+      }
     }
     p = next;
   }
-  run.deliver();
+  runtime.writeRecordRun(kConsoleOutput, {run.data(), filled}, kLength);
   runtime.takeBufferedLines(kCompressedUnit, std::size_t(p - lines.data()));
 }
 
