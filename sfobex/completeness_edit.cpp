@@ -55,10 +55,9 @@ void copyIntegerColumns(char* line, const char* record, std::index_sequence<I...
 // Apart from reportPlainRecords, so that a read with no lines buffered (every
 // read on the general path) does not set up its frame.
 [[gnu::noinline]] void reportLines(recio::Runtime& runtime, std::string_view lines,
-                                   bool& opaqueNoteDue) {
+                                   PassKernel kernel, bool& opaqueNoteDue) {
   const char* p = lines.data();
   const char* const end = p + lines.size();
-  const PassKernel kernel = recio::simd::bestKernel();
   PlainReport other;  // a record not of the plain CR LF form
   constexpr std::size_t kLength = kReportLinePlan.length;
   constexpr std::size_t kMessageOffset = kReportLinePlan.field(kRecordPlan.integerCount).offset;
@@ -100,9 +99,9 @@ void copyIntegerColumns(char* line, const char* record, std::index_sequence<I...
   runtime.takeBufferedLines(kCompressedUnit, std::size_t(p - lines.data()));
 }
 
-void reportPlainRecords(recio::Runtime& runtime, bool& opaqueNoteDue) {
+void reportPlainRecords(recio::Runtime& runtime, PassKernel kernel, bool& opaqueNoteDue) {
   const std::string_view lines = runtime.bufferedLines(kCompressedUnit);
-  if (!lines.empty()) reportLines(runtime, lines, opaqueNoteDue);
+  if (!lines.empty()) reportLines(runtime, lines, kernel, opaqueNoteDue);
 }
 
 }  // namespace
@@ -120,6 +119,10 @@ std::size_t missingFieldsOf(const CompressedRecord& record, std::array<MissingFi
 }
 
 void runCompletenessEdit(recio::Runtime& runtime) {
+  runCompletenessEdit(runtime, recio::simd::bestKernel());
+}
+
+void runCompletenessEdit(recio::Runtime& runtime, recio::simd::Kernel kernel) {
   bool opaqueNoteDue = false;
   // The heading comes before the first read, so before any file-name prompt.
   runtime.formattedWrite(kConsoleOutput, kHeadingFormat);
@@ -133,7 +136,7 @@ void runCompletenessEdit(recio::Runtime& runtime) {
                              MissingFieldMessages[entries[i]]);
       if (entries[i] == kOpaqueDerivable) opaqueNoteDue = true;
     }
-    reportPlainRecords(runtime, opaqueNoteDue);
+    reportPlainRecords(runtime, kernel, opaqueNoteDue);
   }
   if (opaqueNoteDue) runtime.formattedWrite(kConsoleOutput, kClosingNoteFormat);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "recio/runtime.h"
+#include "recio/simd.h"
 #include "sfobex/card_rules.h"
 #include "sfobex/compressed_record.h"
 
@@ -62,5 +63,8 @@ std::size_t missingFieldsOf(const CompressedRecord& record, std::array<MissingFi
 // Reads unit 7 to its end and writes the heading, the report lines and,
 // when an hour got the starred message, the closing note on unit 6.
 void runCompletenessEdit(recio::Runtime& runtime);
+// The same with the records that its fast path takes tested by `kernel`
+// (available on this processor); the widest there is above.
+void runCompletenessEdit(recio::Runtime& runtime, recio::simd::Kernel kernel);
 
 }  // namespace sfobex

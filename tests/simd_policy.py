@@ -17,7 +17,11 @@ import sys
 
 POLICY = "recio/include/recio/simd.h"
 # Run-time dispatch to wider kernels, each measured to pay.
-DISPATCH = {"wfdist/card_scan.cpp", "sfobex/complete_pass.cpp"}
+DISPATCH = {
+    "wfdist/card_scan.cpp",
+    "sfobex/complete_pass.cpp",
+    "sfobex/crlf_ranges_avx2.h",
+}
 # Sources not yet under the rule: the pipe splitter still tests __SSE2__
 # itself. Bringing one under it is its #if lines made WEATHEROBS_SSE2 and its
 # intrinsics header recio/simd.h; this check then asks for its name to go.

@@ -168,11 +168,7 @@ void editReal(std::span<char> field, float value, int decimals) {
   for (; after < d; ++after) *out++ = digitAt();
 }
 
-void editText(std::span<char> field, std::string_view text) {
-  if (text.size() >= field.size()) {
-    std::copy_n(text.begin(), field.size(), field.begin());
-    return;
-  }
+void placeTextRight(std::span<char> field, std::string_view text) {
   placeRight(field, text);
 }
 

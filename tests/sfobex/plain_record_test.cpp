@@ -17,6 +17,7 @@
 
 #include "capture.h"
 #include "recio/runtime.h"
+#include "recio/simd.h"
 #include "scratch.h"
 #include "sfobex/complete_pass.h"
 #include "sfobex/completeness_edit.h"
@@ -32,8 +33,10 @@ struct GeneralRun {
 };
 
 // A compressed file through the program's own path, the expansion or the
-// edit: the general path alone unless `fast`.
-GeneralRun generalFile(const std::string& contents, bool expand, bool fast = false) {
+// edit: the general path alone unless `fast`, the edit's records tested by
+// `kernel`.
+GeneralRun generalFile(const std::string& contents, bool expand, bool fast = false,
+                       recio::simd::Kernel kernel = recio::simd::bestKernel()) {
   // Each test has files of its own, named after it, in a folder of the
   // process's own: the tests may run side by side, and so may other runs of
   // them (their names appear in the error reports compared).
@@ -52,7 +55,7 @@ GeneralRun generalFile(const std::string& contents, bool expand, bool fast = fal
         if (expand)
           sfobex::runExpansion(rt);
         else
-          sfobex::runCompletenessEdit(rt);
+          sfobex::runCompletenessEdit(rt, kernel);
       },
       setup);
   for (const std::string& f : {in, out}) ::unlink(f.c_str());
@@ -87,6 +90,28 @@ void mutate(std::string& r, std::mt19937& rng) {
     r.resize(rng() % r.size());
   else
     r[rng() % r.size()] = kBytes[rng() % sizeof kBytes];
+}
+
+// A random record with none of the reported fields missing, and CR LF.
+std::string completeLine(std::mt19937& rng) {
+  for (;;) {
+    const std::string r = randomRecord(rng) + "\r\n";
+    if (sfobex::passCompleteRecord(r.data(), r.data() + r.size()) != nullptr) return r;
+  }
+}
+
+// The edit of `contents` with its fast path, by every kernel of this
+// processor, against the general path: the same report, errors and status.
+void expectFastIsGeneral(const std::string& contents) {
+  const GeneralRun general = generalFile(contents, false);
+  for (const auto kernel :
+       {sfobex::PassKernel::Scalar, sfobex::PassKernel::Sse2, sfobex::PassKernel::Avx2}) {
+    if (!recio::simd::kernelAvailable(kernel)) continue;
+    const GeneralRun fast = generalFile(contents, false, true, kernel);
+    ASSERT_EQ(fast.status, general.status) << contents;
+    ASSERT_EQ(fast.screen, general.screen) << contents;
+    ASSERT_EQ(fast.errors, general.errors) << contents;
+  }
 }
 
 TEST(PlainRecord, CardBytesAreTheExpansionsOrDeclined) {
@@ -185,12 +210,7 @@ TEST(PlainRecord, PassKernelsAgreeOnRunsOfRecords) {
   // does and finds the same of the record there, and every record that one
   // passes is one passCompleteRecord passes.
   std::mt19937 rng(1712);
-  const auto complete = [&] {
-    for (;;) {
-      const std::string r = randomRecord(rng) + "\r\n";
-      if (sfobex::passCompleteRecord(r.data(), r.data() + r.size()) != nullptr) return r;
-    }
-  };
+  const auto complete = [&] { return completeLine(rng); };
   long passed = 0;
   for (int i = 0; i < 6000; ++i) {
     std::string run;
@@ -267,7 +287,8 @@ TEST(PlainRecord, CrLfReportsAreThePlainRecordsOrDeclined) {
 TEST(PlainRecord, ReportLinesAreTheGeneralPathsOrDeclined) {
   // Files of random and mutated records, many with missing fields: the edit
   // with its fast path writes the very report, errors and exit status of the
-  // general path, and the fast path takes most of the records it reports.
+  // general path, by every kernel of this processor, and the fast path takes
+  // most of the records it reports.
   std::mt19937 rng(2612);
   int reported = 0;
   for (int file = 0; file < 60; ++file) {
@@ -290,13 +311,31 @@ TEST(PlainRecord, ReportLinesAreTheGeneralPathsOrDeclined) {
         ++reported;
       contents += line;
     }
-    const GeneralRun fast = generalFile(contents, false, true);
-    const GeneralRun general = generalFile(contents, false);
-    ASSERT_EQ(fast.status, general.status) << contents;
-    ASSERT_EQ(fast.screen, general.screen) << contents;
-    ASSERT_EQ(fast.errors, general.errors) << contents;
+    expectFastIsGeneral(contents);
   }
   EXPECT_GT(reported, 1000);
+}
+
+TEST(PlainRecord, ReportLinesOfMostlyCompleteFilesAreTheGeneralPaths) {
+  // Files of complete CR LF records with every few a record with missing
+  // fields, now and then two or more in a step of four records, a line of
+  // other than 30 bytes or a record for the general read among them: the
+  // same as the general path by every kernel.
+  std::mt19937 rng(2712);
+  for (int file = 0; file < 60; ++file) {
+    std::string contents;
+    for (int i = 0; i < 200; ++i) {
+      if (rng() % 5 != 0) {
+        contents += completeLine(rng);
+        continue;
+      }
+      std::string record = randomRecord(rng);
+      if (rng() % 12 == 0) mutate(record, rng);
+      if (rng() % 30 == 0) record += "TRAILING COLUMNS";
+      contents += record + (rng() % 20 == 0 ? "\n" : "\r\n");
+    }
+    expectFastIsGeneral(contents);
+  }
 }
 
 }  // namespace

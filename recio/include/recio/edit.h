@@ -2,6 +2,7 @@
 // Pure functions on characters: no allocation, no exceptions, no state.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -20,7 +21,15 @@ void editInteger(std::span<char> field, std::int32_t value, int minDigits);
 void editReal(std::span<char> field, float value, int decimals);
 
 // Aw: `field.size()` is w. A shorter text is right-justified behind blanks,
-// a longer one is cut to its first w characters.
-void editText(std::span<char> field, std::string_view text);
+// a longer one is cut to its first w characters. Inline, since the working
+// texts' copies edit a text of their field's width at every record.
+void placeTextRight(std::span<char> field, std::string_view text);
+inline void editText(std::span<char> field, std::string_view text) {
+  if (text.size() >= field.size()) {
+    std::copy_n(text.begin(), field.size(), field.begin());
+    return;
+  }
+  placeTextRight(field, text);
+}
 
 }  // namespace recio

@@ -17,7 +17,7 @@
 // AVX2 kernel takes a file of plain cards in memory in about four fifths of
 // the time of the SSE2 one, and the completeness edit's pass over complete
 // records, whose AVX2 kernel (four records a step, one compare of 32 columns
-// each) brings the edit from 35 to 24 instructions a record; the kernels of
+// each) brings the edit from 35 to 23 instructions a record; the kernels of
 // each are all tested against each other. A vector branch is written only
 // here, never under __SSE2__ or a header of intrinsics of its own.
 #pragma once
