@@ -17,7 +17,7 @@ constexpr const CrLfColumns& kRanges = kCompleteCrLf;
 const char* passScalar(const char* record, const char* end) {
   const auto good = [](const char* p) {
     for (std::size_t c = 0; c < kRecordBytes; ++c)
-      if (std::uint8_t(std::uint8_t(p[c]) - kRanges.from[c]) > kRanges.span[c]) return false;
+      if (!inColumnRange(kRanges, c, std::uint8_t(p[c]))) return false;
     return true;
   };
   while (end - record >= std::ptrdiff_t(kRecordBytes) && good(record)) record += kRecordBytes;
@@ -101,8 +101,7 @@ bool plainCrLfBlanks(const char* record, const char* end, unsigned& blank) {
       unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x1, blanks))) << kSecond;
 #else
   for (std::size_t c = 0; c < kRecordBytes; ++c) {
-    if (std::uint8_t(std::uint8_t(record[c]) - kPlainCrLf.from[c]) > kPlainCrLf.span[c])
-      return false;
+    if (!inColumnRange(kPlainCrLf, c, std::uint8_t(record[c]))) return false;
     b |= unsigned(record[c] == ' ') << c;
   }
 #endif

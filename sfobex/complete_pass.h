@@ -31,11 +31,9 @@ struct PassStop {
 // too near `end` to test. `record` starts a line that ends with LF at or
 // before `end`.
 PassStop passCompleteCrLfRecordsTo(const char* record, const char* end, PassKernel kernel);
-inline const char* passCompleteCrLfRecords(const char* record, const char* end, PassKernel kernel) {
-  return passCompleteCrLfRecordsTo(record, end, kernel).record;
-}
+// The same by the widest kernel of this processor: where it stopped.
 inline const char* passCompleteCrLfRecords(const char* record, const char* end) {
-  return passCompleteCrLfRecords(record, end, recio::simd::bestKernel());
+  return passCompleteCrLfRecordsTo(record, end, recio::simd::bestKernel()).record;
 }
 
 }  // namespace sfobex

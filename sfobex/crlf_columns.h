@@ -51,6 +51,11 @@ constexpr CrLfColumns crLfColumnsOf(bool complete) {
   return r;
 }
 
+// Whether byte x may stand in column c.
+constexpr bool inColumnRange(const CrLfColumns& ranges, std::size_t c, std::uint8_t x) {
+  return std::uint8_t(x - ranges.from[c]) <= ranges.span[c];
+}
+
 // A plain record, and one with none of the reported fields missing.
 inline constexpr CrLfColumns kPlainCrLf = crLfColumnsOf(false);
 inline constexpr CrLfColumns kCompleteCrLf = crLfColumnsOf(true);

@@ -1,7 +1,7 @@
 // The column ranges of crlf_columns.h tested with AVX2, one compare of 32
-// columns a record: for the edit's pass over complete records and for its
-// own loop, which tests four records a step. Only on x86 with the wide
-// kernels built; each function is for a processor that has AVX2.
+// columns a record, for the edit's pass over complete records (four
+// records a step). Only on x86 with the wide kernels built; each function
+// is for a processor that has AVX2.
 #pragma once
 
 #include <array>
@@ -46,7 +46,7 @@ constexpr bool biasedIsTheRanges(const CrLfColumns& ranges) {
   const Biased b = biasedOf(ranges);
   for (std::size_t c = 0; c < kWide; ++c)
     for (unsigned x = 0; x < 256; ++x) {
-      const bool inRange = std::uint8_t(x - ranges.from[c]) <= ranges.span[c];
+      const bool inRange = inColumnRange(ranges, c, std::uint8_t(x));
       const bool moved = std::int8_t(std::uint8_t(x + std::uint8_t(b.bias[c]))) > b.threshold[c] ||
                          (b.anything >> c & 1u) != 0;
       if (inRange != moved) return false;

@@ -8,8 +8,6 @@
 #include "recio/bytes.h"
 #include "recio/simd.h"
 #include "sfobex/card_rules.h"
-#include "sfobex/complete_pass.h"
-#include "sfobex/crlf_columns.h"
 #include "sfobex/expansion.h"
 
 namespace sfobex {
@@ -255,16 +253,6 @@ const char* missingPlainFields(const char* record, const char* end,
 
 const PlainReport& reportOfBlanks(unsigned blank) {
   return kReports[blankFieldsOf((blank >> kClassesFrom) & 0xFFFFu)];
-}
-
-const char* missingCrLfFields(const char* record, const char* end,
-                              std::array<MissingField, 5>& entries, std::size_t& n) {
-  unsigned blank = 0;
-  if (!plainCrLfBlanks(record, end, blank)) return nullptr;
-  const PlainReport& r = reportOfBlanks(blank);
-  entries = r.entries;
-  n = r.n;
-  return record + kCrLfRecordBytes;
 }
 
 const char* passCompleteRecord(const char* record, const char* end) {

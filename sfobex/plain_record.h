@@ -65,12 +65,6 @@ struct PlainReport {
 };
 const PlainReport& reportOfBlanks(unsigned blank);
 
-// The same for a record of the plain CR LF form (crlf_columns.h) alone,
-// tested in two compares of sixteen columns; null for any other record,
-// which missingPlainFields may still take.
-const char* missingCrLfFields(const char* record, const char* end,
-                              std::array<MissingField, 5>& entries, std::size_t& n);
-
 // A plain record with none of the reported fields missing, for which the
 // completeness edit writes nothing: the start of the next line. Null for
 // any other record.

@@ -68,7 +68,7 @@ class RosePass {
       kept.windDirection = 0;
     }
     const wfdist::CardOutcome outcome = wfdist::tallyCard(result_.whole, request_, kept);
-    if (card.month >= 1 && card.month <= 12) {
+    if (isCardMonth(card.month)) {
       if (Panel* panel = panelOfMonth_[static_cast<std::size_t>(card.month - 1)]) {
         wfdist::tallyCard(panel->tally, request_, kept);
       }
